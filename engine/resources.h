@@ -1,0 +1,38 @@
+// Packaged resources: object templates registered by path, and text assets
+// read from the resources folder installed beside the binary. Main thread only.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace eng {
+
+class GameObject;
+class World;
+
+// A template ("prefab"): builds an object tree under `parent` (or as a root
+// of the active scene when parent is null) and returns its root.
+using Prefab = std::function<GameObject*(World& world, GameObject* parent)>;
+
+struct Resources {
+  // Registers a template under a path such as "Prefabs/UI/LoadingScreen".
+  static void RegisterPrefab(const std::string& path, Prefab prefab);
+  static bool HasPrefab(const std::string& path);
+  // Builds the template under `parent`; the new tree's hooks run after the
+  // whole build. Returns nullptr, with an error logged, for an unknown path.
+  static GameObject* Instantiate(const std::string& path, GameObject* parent);
+  // Builds a template held in a field.
+  static GameObject* Instantiate(const Prefab& prefab, GameObject* parent);
+
+  // The text of a packaged file, by path without extension:
+  // "Localization/Tovalin_2_English" reads resources/Localization/Tovalin_2_English.json
+  // (the first of .json, .txt, no extension that exists). nullopt when missing.
+  static std::optional<std::string> LoadText(const std::string& path);
+  // The resources folder in use: $TOVALIN_RESOURCES, else "resources" beside
+  // the executable, else the source tree's folder.
+  static std::string RootFolder();
+  static void SetRootFolderForTests(const std::string& folder);
+};
+
+}  // namespace eng
