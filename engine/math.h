@@ -139,6 +139,7 @@ struct Color {
   float a = 0;
 
   constexpr Color() = default;
+  // Opaque unless an alpha is given.
   constexpr Color(float r_, float g_, float b_, float a_ = 1) : r(r_), g(g_), b(b_), a(a_) {}
   // Each channel / 255.
   constexpr explicit Color(Color32 c) : r(c.r / 255.0f), g(c.g / 255.0f), b(c.b / 255.0f), a(c.a / 255.0f) {}
@@ -260,8 +261,8 @@ float InverseLerp(float a, float b, float value);
 float MoveTowards(float current, float target, float maxDelta);
 Vec2 MoveTowards(Vec2 current, Vec2 target, float maxDistanceDelta);
 Vec3 MoveTowards(Vec3 current, Vec3 target, float maxDistanceDelta);
-// True when a and b differ by less than a millionth of the larger magnitude
-// (and by less than a tiny absolute amount near zero).
+// True when a and b differ by less than a millionth of the larger magnitude;
+// near zero that leaves only (almost) exact equality.
 bool Approximately(float a, float b);
 // `t` wrapped into [0, length); 0 when length is 0 or less.
 float Repeat(float t, float length);
