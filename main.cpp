@@ -1,7 +1,33 @@
-// The game's executable: starts the engine with the first scene.
-#include "engine/log.h"
+// The game's executable: parses the command line and runs the engine with the
+// game's first scene.
+#include <string>
+#include <vector>
 
-int main() {
-  eng::Log::Info("engine started");
-  return 0;
+#include "engine/app.h"
+#include "engine/component.h"
+#include "engine/log.h"
+#include "engine/scene.h"
+
+namespace {
+
+// Stands in the first scene until the game's start-up component lands.
+class EngineStartedProbe : public eng::Component {
+ protected:
+  void Awake() override { eng::Log::Info("Engine started"); }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::string error;
+  auto options = eng::ParseAppOptions(args, &error);
+  if (!options) {
+    eng::Log::Error("tovalin: " + error);
+    return 2;
+  }
+  eng::SceneRegistry::Register("Main", [](eng::Scene& scene) {
+    scene.CreateRoot("Main")->AddComponent<EngineStartedProbe>();
+  });
+  return eng::RunApp(*options, "Main");
 }

@@ -1,0 +1,96 @@
+// The application loop: one frame per tick of the target rate, sleeping out
+// the rest of each tick so the game never spins a core.
+#include "engine/app.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <thread>
+
+#include "engine/clock.h"
+#include "engine/log.h"
+#include "engine/world.h"
+
+namespace eng {
+namespace {
+volatile std::sig_atomic_t gQuitSignal = 0;
+void OnQuitSignal(int) { gQuitSignal = 1; }
+
+bool ParseNumber(const std::string& text, double* out) {
+  char* end = nullptr;
+  const double v = std::strtod(text.c_str(), &end);
+  if (text.empty() || !end || *end != '\0') return false;
+  *out = v;
+  return true;
+}
+}  // namespace
+
+std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, std::string* error) {
+  AppOptions options;
+  auto value = [&](size_t& i, const std::string& name) -> std::optional<std::string> {
+    if (i + 1 >= args.size()) {
+      if (error) *error = name + " needs a value";
+      return std::nullopt;
+    }
+    return args[++i];
+  };
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--data-dir" || a == "--log-file" || a == "--screenshot") {
+      auto v = value(i, a);
+      if (!v) return std::nullopt;
+      (a == "--data-dir" ? options.dataDir : a == "--log-file" ? options.logFile : options.screenshot) = *v;
+    } else if (a == "--quit-after" || a == "--frame-rate") {
+      auto v = value(i, a);
+      if (!v) return std::nullopt;
+      double n = 0;
+      if (!ParseNumber(*v, &n) || n < 0 || (a == "--frame-rate" && (n < 1 || n > 1000))) {
+        if (error) *error = a + " has a bad value: " + *v;
+        return std::nullopt;
+      }
+      if (a == "--quit-after") {
+        options.quitAfterSeconds = n;
+      } else {
+        options.frameRate = static_cast<int>(n);
+      }
+    } else if (a == "--headless") {
+      options.headless = true;
+    } else {
+      options.rest.push_back(a);
+    }
+  }
+  return options;
+}
+
+int RunApp(const AppOptions& options, const std::string& firstScene, const AppHooks& hooks) {
+  if (!options.logFile.empty() && !Log::SetFile(options.logFile)) {
+    Log::Warning("Could not open the log file " + options.logFile);
+  }
+  std::signal(SIGINT, OnQuitSignal);
+  std::signal(SIGTERM, OnQuitSignal);
+
+  auto clock = std::make_unique<SystemClock>();
+  const Clock& realClock = *clock;
+  World world(std::move(clock));
+  if (hooks.onWorldCreated) hooks.onWorldCreated(world);
+  if (!world.LoadFirstScene(firstScene)) return 1;
+
+  using Seconds = std::chrono::duration<double>;
+  const Seconds tick(1.0 / options.frameRate);
+  auto next = std::chrono::steady_clock::now();
+  while (!world.quitRequested() && !gQuitSignal) {
+    if (options.quitAfterSeconds >= 0 && realClock.RealtimeSeconds() >= options.quitAfterSeconds) break;
+    world.Frame();
+    next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(tick);
+    const auto now = std::chrono::steady_clock::now();
+    if (next < now) {
+      next = now;  // a slow frame does not make the following ones rush
+    } else {
+      std::this_thread::sleep_until(next);
+    }
+  }
+  if (hooks.onQuit) hooks.onQuit(world);
+  Log::Info("Quitting");
+  return 0;
+}
+
+}  // namespace eng

@@ -1,0 +1,40 @@
+// Runs the engine as an application: parses the command line, builds the
+// first scene and runs frames at a fixed target rate until asked to quit.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+class World;
+
+struct AppOptions {
+  std::string dataDir;            // --data-dir DIR
+  double quitAfterSeconds = -1;   // --quit-after SECONDS of real time; < 0: never
+  int frameRate = 60;             // --frame-rate N
+  std::string logFile;            // --log-file FILE
+  bool headless = false;          // --headless
+  std::string screenshot;         // --screenshot FILE, written when the app quits
+  std::vector<std::string> rest;  // options the engine does not know, for the game
+};
+
+// Parses the engine's options; unknown ones are kept in `rest`. Returns
+// nullopt (with the reason in `error`) for a malformed value.
+std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, std::string* error);
+
+// Hooks the game hands to the loop.
+struct AppHooks {
+  // Called with the new world before the first scene is built.
+  std::function<void(World&)> onWorldCreated;
+  // Called once the loop has ended, with the world still alive.
+  std::function<void(World&)> onQuit;
+};
+
+// Builds `firstScene` and runs frames until the world is asked to quit or the
+// quit-after time has passed. Returns the process exit code.
+int RunApp(const AppOptions& options, const std::string& firstScene, const AppHooks& hooks = {});
+
+}  // namespace eng
