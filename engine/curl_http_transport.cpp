@@ -101,6 +101,9 @@ struct CurlHttpTransport::Transfer {
     set(curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, options.connectTimeoutSeconds));
     set(curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, options.lowSpeedLimitBytes));
     set(curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, options.lowSpeedTimeSeconds));
+    // Without this, aborting a request still looking up its host waits for the
+    // lookup thread and stalls the frame. Older curl lacks it; that is no failure.
+    curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
     maxBytes = options.maxResponseBytes;
     if (!good) {
       why = "curl refused a transfer option";

@@ -235,6 +235,32 @@ TEST(HttpClientCheck, RefusesAGetWithAForm) {
   EXPECT_TRUE(HttpClient::Check(request).has_value());
 }
 
+TEST(HttpResponseFromStatus, ErrorTextIsTheStatusLineWithAReason) {
+  struct Case {
+    int status;
+    const char* statusLine;
+    bool httpError;
+    const char* error;
+  };
+  const Case cases[] = {
+      {200, "HTTP/1.1 200 OK", false, ""},
+      {399, "HTTP/1.1 399 Odd", false, ""},
+      {500, "HTTP/1.1 500 Internal Server Error", true, "HTTP/1.1 500 Internal Server Error"},
+      {500, "HTTP/1.1 500 Backend Exploded", true, "HTTP/1.1 500 Backend Exploded"},
+      {503, "HTTP/2 503", true, "HTTP/2 503 Service Unavailable"},
+      {404, "", true, "HTTP/1.1 404 Not Found"},
+      {599, "HTTP/1.1 599", true, "HTTP/1.1 599"},
+  };
+  for (const auto& c : cases) {
+    const auto r = HttpResponse::FromStatus(c.status, "body", c.statusLine);
+    EXPECT_EQ(r.httpError, c.httpError) << c.statusLine;
+    EXPECT_EQ(r.ok(), !c.httpError) << c.statusLine;
+    EXPECT_FALSE(r.networkError) << c.statusLine;
+    EXPECT_EQ(r.error, c.error) << c.statusLine;
+    EXPECT_EQ(r.text(), "body");
+  }
+}
+
 // ---------------------------------------------------------------------------
 // The client on scripted answers
 
