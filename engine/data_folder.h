@@ -1,0 +1,51 @@
+// Where the game keeps what must outlive a run: saved settings, the device id,
+// the client configuration and a scratch cache for generated images.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace eng {
+
+// The app's one data folder. The path is chosen once: an explicit path (the
+// "--data-dir DIR" option), else $TOVALIN_DATA_DIR, else
+// $XDG_DATA_HOME/tovalin, else ~/.local/share/tovalin. Folders are created on
+// first use with mode 0700 because they hold the player's tokens.
+// Main thread only.
+class DataFolder {
+ public:
+  // Looks up an environment variable; returns nullptr when it is not set.
+  using EnvLookup = std::function<const char*(const char*)>;
+
+  DataFolder() = delete;
+
+  // Picks up "--data-dir DIR" or "--data-dir=DIR" from the command line and
+  // makes it the folder. Other arguments are left alone for other readers.
+  // Returns false (after a warning) when the option is given without a value.
+  static bool ApplyCommandLine(int argc, const char* const* argv);
+
+  // Uses `path` from now on (made absolute); the folder is created on the
+  // next call of Path(). An empty path goes back to the environment default.
+  static void SetPath(std::string_view path);
+
+  // The folder, created if needed. When it cannot be created an error is
+  // logged (once per path) and the path is still returned: whatever is
+  // written there later fails and logs on its own.
+  static std::string Path();
+
+  // "<Path()>/cache", created if needed. Its contents may be deleted at any
+  // time between runs; nothing there is precious.
+  static std::string TemporaryCachePath();
+
+  // The folder the environment asks for, without creating anything:
+  // TOVALIN_DATA_DIR, else XDG_DATA_HOME (only when absolute) + "/tovalin",
+  // else HOME + "/.local/share/tovalin". Empty variables count as unset.
+  static std::string ResolveFromEnvironment(const EnvLookup& env);
+
+  // Creates `path` and any missing parents with mode 0700. Returns true when
+  // the folder exists afterwards (an existing folder keeps its mode).
+  static bool CreateFolder(const std::string& path);
+};
+
+}  // namespace eng
