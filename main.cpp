@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "engine/app.h"
+#include "engine/client_config.h"
+#include "engine/data_folder.h"
 #include "engine/component.h"
 #include "engine/log.h"
 #include "engine/scene.h"
@@ -26,6 +28,8 @@ int main(int argc, char** argv) {
     eng::Log::Error("tovalin: " + error);
     return 2;
   }
+  if (!options->dataDir.empty()) eng::DataFolder::SetPath(options->dataDir);
+  if (!eng::ClientConfig::ApplyCommandLine(argc, argv)) return 2;
   eng::SceneRegistry::Register("Main", [](eng::Scene& scene) {
     scene.CreateRoot("Main")->AddComponent<EngineStartedProbe>();
   });

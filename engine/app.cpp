@@ -6,8 +6,11 @@
 #include <cstdlib>
 #include <thread>
 
+#include "engine/client_config.h"
 #include "engine/clock.h"
+#include "engine/data_folder.h"
 #include "engine/log.h"
+#include "engine/web.h"
 #include "engine/world.h"
 
 namespace eng {
@@ -68,9 +71,16 @@ int RunApp(const AppOptions& options, const std::string& firstScene, const AppHo
   std::signal(SIGINT, OnQuitSignal);
   std::signal(SIGTERM, OnQuitSignal);
 
+  if (!options.dataDir.empty()) DataFolder::SetPath(options.dataDir);
+
   auto clock = std::make_unique<SystemClock>();
   const Clock& realClock = *clock;
   World world(std::move(clock));
+  HttpOptions http;
+  http.connectTimeoutSeconds = ClientConfig::ConnectTimeoutSeconds();
+  http.lowSpeedLimitBytes = ClientConfig::LowSpeedLimitBytes();
+  http.lowSpeedTimeSeconds = ClientConfig::LowSpeedTimeSeconds();
+  Web::Install(world, nullptr, http);
   if (hooks.onWorldCreated) hooks.onWorldCreated(world);
   if (!world.LoadFirstScene(firstScene)) return 1;
 
@@ -89,6 +99,7 @@ int RunApp(const AppOptions& options, const std::string& firstScene, const AppHo
     }
   }
   if (hooks.onQuit) hooks.onQuit(world);
+  Web::Uninstall();
   Log::Info("Quitting");
   return 0;
 }

@@ -12,6 +12,9 @@ class AsyncOperation {
  public:
   virtual ~AsyncOperation() = default;
   bool isDone() const { return mDone; }
+  // Called when the routine waiting for it is stopped before it finished, so
+  // work nobody waits for any more can be cancelled. Default: nothing.
+  virtual void OnAbandoned() {}
 
  protected:
   void Complete() { mDone = true; }

@@ -40,6 +40,8 @@ class HttpOperation : public AsyncOperation, public std::enable_shared_from_this
   // its callback never runs. Does nothing once done. Safe after the client
   // is gone.
   void Abort();
+  // A routine waiting for this request was stopped: the request is aborted.
+  void OnAbandoned() override { Abort(); }
 
  private:
   friend class HttpClient;

@@ -143,6 +143,10 @@ struct HandleAwaiter {
 template <class T>
 struct OperationAwaiter {
   std::shared_ptr<T> op;
+  // Destroyed unfinished only when the waiting routine was stopped.
+  ~OperationAwaiter() {
+    if (op && !op->isDone()) op->OnAbandoned();
+  }
   bool await_ready() const { return !op || op->isDone(); }
   void await_suspend(std::coroutine_handle<Routine::promise_type> h) {
     ParkAwaiter park{WaitKind::Operation, 0, {}, op};
