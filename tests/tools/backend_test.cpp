@@ -343,6 +343,30 @@ TEST_F(BackendTest, BattleRelaysOpponentSamplesAndPaysTheResultOnce) {
   EXPECT_EQ(Ok("battle/result", request)["cookies"], 5);
 }
 
+TEST_F(BackendTest, MultipartFormsWorkAndBadPayloadsAreErrors) {
+  Start("pregame");
+  httplib::MultipartFormDataItems items{
+      {"requestname", "LoginPlayer", "", ""},
+      {"json", R"({"username":"hal","phone_number":"1","email":"hal@x.io"})", "", ""}};
+  auto res = client_->Post("/v1/player/create", items);
+  ASSERT_TRUE(res);
+  json reply = json::parse(res->body);
+  EXPECT_EQ(reply["error"], "");
+  EXPECT_EQ(json::parse(reply["result"].get<std::string>())["username"], "hal");
+
+  const char* const kBadJson[] = {"{not json", "[1,2]", "\"text\""};
+  for (const char* text : kBadJson) {
+    auto bad = client_->Post("/v1/player", httplib::Params{{"requestname", "GetPlayerInfo"}, {"json", text}});
+    ASSERT_TRUE(bad);
+    EXPECT_NE(json::parse(bad->body)["error"], "") << text;
+  }
+  // A lives value no int can hold is refused by the admin route, and the state stays readable.
+  Admin({{"players", {{"hal", {{"lives", 1e300}}}}}});
+  ASSERT_EQ(server_->Stop(), 0);
+  Start("pregame");
+  EXPECT_EQ(Ok("player", {{"token", json::parse(reply["result"].get<std::string>())["token"]}})["lives"], 3);
+}
+
 TEST_F(BackendTest, StatePersistsAcrossARestart) {
   Start("pregame");
   const std::string token = SignUp("gus");

@@ -1,7 +1,11 @@
 // Shared plumbing of the stand-in backend: state file, request log, form reading and the reply envelope.
 #include "tools/backend/backend.h"
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
+#include <climits>
+#include <cmath>
 #include <iostream>
 
 namespace backend {
@@ -57,7 +61,12 @@ json MaskCredentials(const json& j) {
 int AsInt(const json& obj, const char* key, int fallback) {
   if (!obj.is_object() || !obj.contains(key)) return fallback;
   const json& v = obj.at(key);
-  if (v.is_number()) return static_cast<int>(v.get<double>());
+  if (v.is_number()) {
+    // Out-of-range numbers would be undefined as an int; they count as unusable.
+    const double d = v.get<double>();
+    if (!std::isfinite(d) || d < INT_MIN || d > INT_MAX) return fallback;
+    return static_cast<int>(d);
+  }
   if (v.is_boolean()) return v.get<bool>() ? 1 : 0;
   if (v.is_string()) {
     try {
@@ -72,15 +81,18 @@ int AsInt(const json& obj, const char* key, int fallback) {
 double AsDouble(const json& obj, const char* key, double fallback) {
   if (!obj.is_object() || !obj.contains(key)) return fallback;
   const json& v = obj.at(key);
-  if (v.is_number()) return v.get<double>();
-  if (v.is_string()) {
+  double d = fallback;
+  if (v.is_number()) {
+    d = v.get<double>();
+  } else if (v.is_string()) {
     try {
-      return std::stod(v.get<std::string>());
+      d = std::stod(v.get<std::string>());
     } catch (...) {
       return fallback;
     }
   }
-  return fallback;
+  // NaN or infinity would be written to the state file as null and make it unreadable.
+  return std::isfinite(d) ? d : fallback;
 }
 
 bool AsBool(const json& obj, const char* key, bool fallback) {

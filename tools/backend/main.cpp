@@ -106,6 +106,7 @@ bool ParseOptions(int argc, char** argv, Options* o) {
       } else if (arg == "--show-in") {
         o->show_in = std::stod(value);
         o->has_show_in = true;
+        if (!(o->show_in > -4e9 && o->show_in < 4e9)) return false;
       } else if (arg == "--phase") {
         backend::Phase phase;
         if (!backend::ParsePhase(value, &phase)) return false;

@@ -1,4 +1,7 @@
 // The show-status GET the client polls, and the loopback admin routes tests use to steer the backend.
+#include <algorithm>
+#include <climits>
+
 #include "tools/backend/backend.h"
 
 namespace backend {
@@ -53,17 +56,38 @@ void SendJson(httplib::Response& res, const json& j, int status = 200) {
   res.set_content(j.dump(2), "application/json");
 }
 
+// A patch value for an integer member must fit an int; the JSON reader would not check it.
+std::string CheckIntegers(const json& current, const json& patch) {
+  if (!patch.is_object()) return "patch must be a JSON object";
+  for (auto it = patch.begin(); it != patch.end(); ++it) {
+    if (!current.contains(it.key()) || !current.at(it.key()).is_number_integer()) continue;
+    const json& v = it.value();
+    if (!v.is_number() || v.get<double>() < INT_MIN || v.get<double>() > INT_MAX) {
+      return "\"" + it.key() + "\" must be a whole number in range";
+    }
+  }
+  return "";
+}
+
 // Applies an admin change to `st`; returns an error text, empty on success.
 std::string ApplyAdmin(Backend& b, State& st, const json& body) {
   if (!body.is_object()) return "body must be a JSON object";
   if (body.contains("show")) {
     json show = st.show;
+    if (std::string e = CheckIntegers(show, body.at("show")); !e.empty()) return e + " for the show";
     show.merge_patch(body.at("show"));
     st.show = show.get<Show>();
   }
   const int64_t old_start = st.show.start_time;
-  if (body.contains("show_in")) st.show.start_time = b.Now() + static_cast<int64_t>(AsDouble(body, "show_in", 0));
-  if (body.contains("start_time")) st.show.start_time = static_cast<int64_t>(AsDouble(body, "start_time", 0));
+  // Bounded to a few decades so the time arithmetic cannot overflow.
+  constexpr double kMaxSeconds = 4e9;
+  if (body.contains("show_in")) {
+    const double show_in = std::clamp(AsDouble(body, "show_in", 0), -kMaxSeconds, kMaxSeconds);
+    st.show.start_time = b.Now() + static_cast<int64_t>(show_in);
+  }
+  if (body.contains("start_time")) {
+    st.show.start_time = static_cast<int64_t>(std::clamp(AsDouble(body, "start_time", 0), 0.0, kMaxSeconds));
+  }
   if (st.show.start_time != old_start || AsBool(body, "new_show", false)) ++st.show.show_id;
   if (body.contains("phase")) {
     const std::string text = AsString(body, "phase");
@@ -82,6 +106,7 @@ std::string ApplyAdmin(Backend& b, State& st, const json& body) {
       if (p == nullptr) p = st.FindByToken(it.key());
       if (p == nullptr) return "unknown player " + it.key();
       json pj = *p;
+      if (std::string e = CheckIntegers(pj, it.value()); !e.empty()) return e + " for player " + it.key();
       pj.merge_patch(it.value());
       pj["token"] = p->token;  // the map key; changing it would orphan the entry
       *p = pj.get<Player>();
