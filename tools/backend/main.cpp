@@ -1,1 +1,211 @@
-int main(){}
+// tovalin-backend: the stand-in game backend that the client tests and the demo run talk to on loopback.
+//
+// Usage: tovalin-backend [--port N] [--state FILE] [--show-in SECONDS] [--phase pregame|lobby|live|gameover]
+//                        [--log FILE]
+//   --port 0 (the default) takes a free port. The first line on stdout is exactly
+//   "listening on 127.0.0.1:PORT". Only 127.0.0.1 is ever bound.
+//   --state FILE keeps the state as JSON (created when missing, rewritten atomically after each change);
+//   without it the state lives in "tovalin-backend-state.json" in the working folder.
+//   --show-in S puts the show's start S seconds ahead (new show). The schedule: pregame until 120 s
+//   before the start, lobby for those 120 s, live for 600 s from the start, gameover afterwards.
+//   --phase pins the phase instead of the schedule (the start time still drives the game clock).
+//   --log FILE writes the request log there instead of stderr. Credentials ("token", "auth_token",
+//   "verification_code", "Authorization") are masked; the one line that shows a code is
+//   "verification code for <user>: <code>", so a demo can sign in.
+//   The server stops on SIGTERM or SIGINT, and by itself when its parent process ends.
+//
+// Every form POST answers {"error": "", "result": "<JSON text>"}; on failure "error" holds the reason
+// and "result" is "". Every route that names a "token" answers "Unknown player token" for an unknown
+// one; with an "Authorization" header (outside "player/...") it must be the account's auth token.
+//
+// | Path              | Payload keys read                          | Reply keys                                   | Rules |
+// |-------------------|--------------------------------------------|----------------------------------------------|-------|
+// | GET status-v3     | -                                          | state, event_start_time, updated_at, prize,  | Phase from the schedule or the pin; game time counts from the start, |
+// |                   |                                            | active_players, total_players,               | locked outside the live phase. Players counted are those in the |
+// |                   |                                            | game_time_elapsed, lock_game_time_elapsed,   | current show. settings: auth {sms, google, apple, v when instant}, |
+// |                   |                                            | status_ping_rate, hub_message, item_list,    | battlemode/storemode {enabled, sub_text, greyed_out}, event |
+// |                   |                                            | item_spawn_min/max, PointsForLife, *Cookie-  | {init_delay}, adconfig {AdsEnabled, BannerContent, AdLinkUrl, |
+// |                   |                                            | Amount, settings                             | AdItemImageUrl, GameOverVideo, PreGameVideo}. |
+// | player/create     | username, phone_number, email              | username, token                              | All three required (e-mail with "@"). A known name with the same |
+// |                   |                                            |                                              | phone and e-mail is the same account (new device); else "taken". |
+// |                   |                                            |                                              | New accounts: 3 lives, 0 cookies, own promo code. With instant |
+// |                   |                                            |                                              | verify the reply is the verify reply. |
+// | player/code       | token, username                            | result                                       | New 6-digit code, valid 600 s, written to the log. |
+// | player/verify     | token, verification_code                   | token, auth_token, show_rules + player data  | Code must match the last one issued and be fresh; issues the auth |
+// |                   |                                            |                                              | token once; show_rules true only on the first verification. |
+// | player            | token                                      | player data, auth_token                      | auth_token "" for an account never verified (signs the client out). |
+// | player/promo      | token, promo_code                          | lives, cookies                               | Codes from the state's promo table grant their cookies/lives; another |
+// |                   |                                            |                                              | player's own code grants 100 cookies to both; each code once per |
+// |                   |                                            |                                              | player; unknown: "Invalid Promo Code". |
+// | player/delete     | token                                      | auth_token ""                                | Removes the account and its battles. |
+// | event/ping        | event_sessionId, token                     | ping_rate, is_winner, is_elimiated + player  | Live (or gameover for a player who took part) only. The first event |
+// |                   |                                            | data                                         | request of a live show enters the player. Winner: still in when the |
+// |                   |                                            |                                              | show reaches gameover, or the last one in among two or more. |
+// | event/died        | event_sessionId, token                     | lives                                        | Live only; lives - 1, never below -1; refused once eliminated. |
+// | event/results     | event_sessionId, token, time               | is_winner, buyin_active, lives, time,        | Winner as for the ping; otherwise buy-in offered when out of lives |
+// |                   |                                            | game_time_elapsed                            | (-1) in a live show and no revive bought yet this show. |
+// | event/eliminated  | event_sessionId, token, time               | player data                                  | Marks the player out (not a winner); rank = players still in. |
+// | event/sync        | token, offset, serverTime, time            | player data                                  | Counts the sync and keeps the offset. |
+// | battle/join       | token, username, cookies                   | battle_sessionId, oppenent_username,         | Battle mode on and pregame only. A simulated opponent that lifts its |
+// |                   |                                            | oppenent_cookies                             | finger 40..400 s after the join. |
+// | battle/ping       | battle_sessionId, token, position          | position (JSON text of s,t,x,y samples),     | Four opponent samples per 1 s on the grid; gameover once the |
+// |                   |                                            | ping_rate, gameover                          | opponent lifted, the player was out or the result is decided. |
+// | battle/eliminate  | battle_sessionId, token                    | gameover                                     | Marks the player out of the battle. |
+// | battle/cookie     | battle_sessionId, token                    | bonus_cookies                                | One bonus pick-up (BonusCookieAmount), at most 20 per battle. |
+// | battle/result     | battle_sessionId, token, tied              | battle_result, cookies_value, bonus_cookies, | Win (2) when the opponent lifted first; Tie (1) when "tied" and 300 s |
+// |                   |                                            | cookies                                      | passed; else Lose (0). Pays once; a retry repeats the same answer. |
+// | purchase/item     | token, sku, receipt {transactionID,        | lives, cookies                               | Known sku, receipt with transaction id, hasReceipt and store text. |
+// |                   | hasReceipt, receipt, definition.id}        |                                              | kesk2_live_N: +N lives; kesk2_revive_1: back to 0 from -1 (else +1). |
+// |                   |                                            |                                              | A known transaction id: no grant, success. |
+// | purchase/cookie   | token                                      | lives, cookies                               | PointsForLife cookies for one life; "Not enough cookies" otherwise. |
+//
+// Admin (127.0.0.1 only): GET /admin/state (whole state plus "phase"); POST /admin/state with a JSON
+// object of any of "phase" ("schedule" unpins), "show_in", "start_time", "new_show", "show" {fields},
+// "players" {username: {fields}}, "promos" {code: {"cookies": n, "lives": n}}; GET /admin/last-code?user=NAME.
+#include <signal.h>
+#include <sys/prctl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <thread>
+
+#include "tools/backend/backend.h"
+
+namespace {
+
+struct Options {
+  int port = 0;
+  std::string state_path = "tovalin-backend-state.json";
+  std::string log_path;
+  bool has_show_in = false;
+  double show_in = 0;
+  std::string phase;
+};
+
+void Usage() {
+  std::cerr << "usage: tovalin-backend [--port N] [--state FILE] [--show-in SECONDS] "
+               "[--phase pregame|lobby|live|gameover] [--log FILE]\n";
+}
+
+bool ParseOptions(int argc, char** argv, Options* o) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (i + 1 >= argc) return false;
+    const std::string value = argv[++i];
+    try {
+      if (arg == "--port") {
+        o->port = std::stoi(value);
+        if (o->port < 0 || o->port > 65535) return false;
+      } else if (arg == "--state") {
+        o->state_path = value;
+      } else if (arg == "--log") {
+        o->log_path = value;
+      } else if (arg == "--show-in") {
+        o->show_in = std::stod(value);
+        o->has_show_in = true;
+        if (!(o->show_in > -4e9 && o->show_in < 4e9)) return false;
+      } else if (arg == "--phase") {
+        backend::Phase phase;
+        if (!backend::ParsePhase(value, &phase)) return false;
+        o->phase = backend::PhaseName(phase);
+      } else {
+        return false;
+      }
+    } catch (...) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options opts;
+  if (!ParseOptions(argc, argv, &opts)) {
+    Usage();
+    return 2;
+  }
+
+  // Stop with the parent: the kernel signals us, and the watcher below catches a parent that was
+  // already gone before this call.
+  const pid_t parent = getppid();
+  prctl(PR_SET_PDEATHSIG, SIGTERM);
+
+  // Signals go to the watcher thread only, so no handler runs inside the server's threads.
+  sigset_t stop_signals;
+  sigemptyset(&stop_signals);
+  sigaddset(&stop_signals, SIGTERM);
+  sigaddset(&stop_signals, SIGINT);
+  pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
+  signal(SIGPIPE, SIG_IGN);
+
+  backend::Backend b(opts.state_path, opts.log_path);
+  if (!b.Load()) return 1;
+  {
+    std::lock_guard<std::mutex> lock(b.mutex());
+    auto& show = b.state().show;
+    if (opts.has_show_in) {
+      show.start_time = b.Now() + static_cast<int64_t>(opts.show_in);
+      ++show.show_id;
+    }
+    if (!opts.phase.empty()) show.phase_pin = opts.phase;
+    b.Save();
+  }
+
+  httplib::Server server;
+  backend::RegisterStatusAndAdminRoutes(server, b);
+  backend::RegisterPlayerRoutes(server, b);
+  backend::RegisterEventRoutes(server, b);
+  backend::RegisterBattleRoutes(server, b);
+  backend::RegisterPurchaseRoutes(server, b);
+  server.set_error_handler([&b](const httplib::Request& req, httplib::Response& res) {
+    if (res.status == 404) {
+      b.Log("[Request] unknown path " + req.method + " " + req.path);
+      res.set_content(R"({"error":"Unknown path"})", "application/json");
+    }
+  });
+
+  int port = opts.port;
+  if (port == 0) {
+    port = server.bind_to_any_port("127.0.0.1");
+    if (port < 0) {
+      std::cerr << "cannot bind 127.0.0.1\n";
+      return 1;
+    }
+  } else if (!server.bind_to_port("127.0.0.1", port)) {
+    std::cerr << "cannot bind 127.0.0.1:" << port << "\n";
+    return 1;
+  }
+  std::printf("listening on 127.0.0.1:%d\n", port);
+  std::fflush(stdout);
+  b.Log("[Backend] listening on 127.0.0.1:" + std::to_string(port) + ", state " + opts.state_path + ", phase " +
+        (opts.phase.empty() ? std::string("by schedule") : opts.phase));
+
+  std::thread watcher([&] {
+    const timespec tick{0, 200 * 1000 * 1000};
+    for (;;) {
+      const int sig = sigtimedwait(&stop_signals, nullptr, &tick);
+      if (sig > 0) {
+        b.Log("[Backend] stopping on signal " + std::to_string(sig));
+        break;
+      }
+      if (getppid() != parent) {
+        b.Log("[Backend] parent process ended, stopping");
+        break;
+      }
+    }
+    server.stop();
+  });
+
+  server.listen_after_bind();
+  // The server also ends if listening fails; wake the watcher so it can be joined.
+  if (watcher.joinable()) {
+    kill(getpid(), SIGTERM);
+    watcher.join();
+  }
+  return 0;
+}

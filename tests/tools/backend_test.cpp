@@ -1,0 +1,427 @@
+// Drives the real stand-in backend binary over loopback the way the game client talks to it.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+namespace {
+
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+const char* const kPortPrefix = "listening on 127.0.0.1:";
+
+// One backend child process; killed and reaped when the object goes.
+class BackendProcess {
+ public:
+  explicit BackendProcess(std::vector<std::string> args) {
+    int out[2];
+    if (pipe(out) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      dup2(out[1], STDOUT_FILENO);
+      close(out[0]);
+      close(out[1]);
+      std::vector<char*> argv;
+      argv.push_back(const_cast<char*>(TOVALIN_BACKEND_BIN));
+      for (auto& a : args) argv.push_back(a.data());
+      argv.push_back(nullptr);
+      execv(TOVALIN_BACKEND_BIN, argv.data());
+      _exit(127);
+    }
+    close(out[1]);
+    out_ = out[0];
+    port_ = ReadPort();
+  }
+  ~BackendProcess() { Stop(); }
+  BackendProcess(const BackendProcess&) = delete;
+  BackendProcess& operator=(const BackendProcess&) = delete;
+
+  int port() const { return port_; }
+  pid_t pid() const { return pid_; }
+
+  // SIGTERM and reap; returns the exit status, or -1 when the process had to be killed.
+  int Stop() {
+    if (pid_ <= 0) return -1;
+    kill(pid_, SIGTERM);
+    int status = 0;
+    for (int i = 0; i < 100; ++i) {
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        pid_ = -1;
+        close(out_);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    kill(pid_, SIGKILL);
+    waitpid(pid_, &status, 0);
+    pid_ = -1;
+    close(out_);
+    return -1;
+  }
+
+ private:
+  // The first stdout line names the port; give the process 10 s to print it.
+  int ReadPort() {
+    std::string line;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < deadline) {
+      pollfd p{out_, POLLIN, 0};
+      if (poll(&p, 1, 100) <= 0) continue;
+      char c;
+      if (read(out_, &c, 1) != 1) return 0;
+      if (c == '\n') break;
+      line += c;
+    }
+    if (line.rfind(kPortPrefix, 0) != 0) return 0;
+    return std::atoi(line.c_str() + std::char_traits<char>::length(kPortPrefix));
+  }
+
+  pid_t pid_ = -1;
+  int out_ = -1;
+  int port_ = 0;
+};
+
+// An ended process that nobody has reaped yet still answers kill(pid, 0).
+bool IsZombie(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  const size_t close_paren = text.rfind(')');
+  return close_paren != std::string::npos && close_paren + 2 < text.size() && text[close_paren + 2] == 'Z';
+}
+
+class BackendTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/tovalin-backend-test-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+    state_ = (dir_ / "state.json").string();
+  }
+  void TearDown() override {
+    server_.reset();
+    fs::remove_all(dir_);
+  }
+
+  void Start(const std::string& phase) {
+    server_.reset();
+    server_ = std::make_unique<BackendProcess>(std::vector<std::string>{
+        "--port", "0", "--state", state_, "--phase", phase, "--log", (dir_ / "backend.log").string()});
+    ASSERT_GT(server_->port(), 0) << "no port line from the backend";
+    client_ = std::make_unique<httplib::Client>("127.0.0.1", server_->port());
+  }
+
+  // A form POST as the game sends it; returns the envelope.
+  json Post(const std::string& path, const std::string& requestname, const json& payload) {
+    httplib::Params form{{"requestname", requestname},
+                         {"json", payload.dump()},
+                         {"version", "2.0.0"},
+                         {"operatingSystem", "Linux"},
+                         {"deviceType", "Desktop"},
+                         {"deviceModel", "test"},
+                         {"deviceUniqueIdentifier", "id"},
+                         {"deviceName", "test"},
+                         {"processorType", "x86"},
+                         {"systemMemorySize", "1024"},
+                         {"easterEgg", "abcdefghijklmnopqrstuvwxyz"}};
+    auto res = client_->Post(("/v1/" + path).c_str(), form);
+    if (!res) return {{"error", "transport"}};
+    return json::parse(res->body, nullptr, false);
+  }
+
+  // The unwrapped result of a successful POST; fails the test on an error reply.
+  json Ok(const std::string& path, const json& payload) {
+    json envelope = Post(path, path, payload);
+    EXPECT_EQ(envelope.value("error", "?"), "") << path;
+    return json::parse(envelope.value("result", "null"), nullptr, false);
+  }
+
+  json Admin(const json& body) {
+    auto res = client_->Post("/admin/state", body.dump(), "application/json");
+    return res ? json::parse(res->body, nullptr, false) : json();
+  }
+
+  // Creates and verifies an account; returns its player token.
+  std::string SignUp(const std::string& name) {
+    json created = Ok("player/create", {{"username", name}, {"phone_number", "5550100"}, {"email", name + "@x.io"}});
+    const std::string token = created.value("token", "");
+    Ok("player/code", {{"token", token}, {"username", name}, {"phone_number", "5550100"}, {"email", name + "@x.io"}});
+    auto res = client_->Get(("/admin/last-code?user=" + name).c_str());
+    const std::string code = res ? json::parse(res->body).value("code", "") : "";
+    Ok("player/verify", {{"token", token}, {"username", name}, {"verification_code", code}});
+    return token;
+  }
+
+  fs::path dir_;
+  std::string state_;
+  std::unique_ptr<BackendProcess> server_;
+  std::unique_ptr<httplib::Client> client_;
+};
+
+TEST_F(BackendTest, StatusReportsPinnedLivePhaseAndSettings) {
+  Start("live");
+  auto res = client_->Get("/v1/status-v3");
+  ASSERT_TRUE(res);
+  json s = json::parse(res->body);
+  EXPECT_EQ(s["state"], 2);
+  EXPECT_FALSE(s["lock_game_time_elapsed"].get<bool>());
+  EXPECT_TRUE(s["event_start_time"].is_string());
+  EXPECT_GT(s["status_ping_rate"].get<double>(), 0);
+  EXPECT_TRUE(s["settings"]["battlemode"].contains("enabled"));
+  EXPECT_TRUE(s["settings"]["storemode"].contains("greyed_out"));
+  EXPECT_TRUE(s["settings"]["event"].contains("init_delay"));
+  EXPECT_TRUE(s["settings"]["auth"]["sms"].get<bool>());
+}
+
+TEST_F(BackendTest, CreateCodeVerifyIssuesAuthTokenOnlyForTheRightCode) {
+  Start("pregame");
+  json created = Ok("player/create", {{"username", "amy"}, {"phone_number", "555"}, {"email", "amy@x.io"}});
+  const std::string token = created.value("token", "");
+  ASSERT_FALSE(token.empty());
+  EXPECT_EQ(created["username"], "amy");
+  EXPECT_FALSE(created.contains("auth_token"));
+
+  Ok("player/code", {{"token", token}, {"username", "amy"}, {"phone_number", "555"}, {"email", "amy@x.io"}});
+  auto res = client_->Get("/admin/last-code?user=amy");
+  ASSERT_TRUE(res);
+  const std::string code = json::parse(res->body).value("code", "");
+  ASSERT_EQ(code.size(), 6u);
+
+  const std::string wrong = code == "000000" ? "111111" : "000000";
+  EXPECT_EQ(Post("player/verify", "SubmitVerificationCode", {{"token", token}, {"verification_code", wrong}})["error"],
+            "Invalid verification code");
+  // The unverified account has no sign-in to keep.
+  EXPECT_EQ(Ok("player", {{"token", token}})["auth_token"], "");
+
+  json verified = Ok("player/verify", {{"token", token}, {"username", "amy"}, {"verification_code", code}});
+  const std::string auth = verified.value("auth_token", "");
+  EXPECT_FALSE(auth.empty());
+  EXPECT_EQ(verified["token"], token);
+  EXPECT_TRUE(verified["show_rules"].get<bool>());
+  EXPECT_EQ(verified["lives"], 3);
+  EXPECT_EQ(verified["state"], 0);
+  EXPECT_EQ(Ok("player", {{"token", token}, {"verification_code", code}})["auth_token"], auth);
+
+  // The code is used up; the log shows it once, and nowhere a token.
+  EXPECT_NE(Post("player/verify", "SubmitVerificationCode", {{"token", token}, {"verification_code", code}})["error"],
+            "");
+  std::ifstream log(dir_ / "backend.log");
+  std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("verification code for amy: " + code), std::string::npos);
+  EXPECT_EQ(text.find(token), std::string::npos);
+  EXPECT_EQ(text.find(auth), std::string::npos);
+}
+
+TEST_F(BackendTest, UnknownTokenIsAnErrorOnEveryTokenRoute) {
+  Start("live");
+  struct Case {
+    const char* path;
+    json payload;
+  };
+  const Case kCases[] = {
+      {"player", {{"token", "nope"}}},
+      {"player/code", {{"token", "nope"}}},
+      {"player/promo", {{"token", "nope"}, {"promo_code", "X"}}},
+      {"event/ping", {{"token", "nope"}, {"event_sessionId", "MainEvent"}}},
+      {"event/died", {{"token", "nope"}, {"event_sessionId", "MainEvent"}}},
+      {"event/results", {{"token", "nope"}, {"event_sessionId", "MainEvent"}, {"time", 1.0}}},
+      {"battle/join", {{"token", "nope"}, {"username", "x"}, {"cookies", 0}}},
+      {"purchase/cookie", {{"token", "nope"}}},
+      {"purchase/item", {{"token", "nope"}, {"sku", "kesk2_live_1"}}},
+      {"player/delete", {{"token", "nope"}}},
+  };
+  for (const Case& c : kCases) {
+    json reply = Post(c.path, c.path, c.payload);
+    EXPECT_EQ(reply["error"], "Unknown player token") << c.path;
+    EXPECT_EQ(reply["result"], "") << c.path;
+  }
+}
+
+TEST_F(BackendTest, DiedTakesOneLifeDownToOutAndThenOffersTheBuyIn) {
+  Start("live");
+  const std::string token = SignUp("bea");
+  const json event = {{"token", token}, {"event_sessionId", "MainEvent"}};
+  const int kExpected[] = {2, 1, 0, -1, -1};
+  for (int lives : kExpected) EXPECT_EQ(Ok("event/died", event)["lives"], lives);
+
+  json results = Ok("event/results", {{"token", token}, {"event_sessionId", "MainEvent"}, {"time", 42.5}});
+  EXPECT_FALSE(results["is_winner"].get<bool>());
+  EXPECT_TRUE(results["buyin_active"].get<bool>());
+
+  Ok("event/eliminated", {{"token", token}, {"event_sessionId", "MainEvent"}, {"time", 42.5}});
+  json ping = Ok("event/ping", event);
+  EXPECT_TRUE(ping["is_elimiated"].get<bool>());
+  EXPECT_FALSE(ping["is_winner"].get<bool>());
+  EXPECT_NE(Post("event/died", "MainEventPlayerDied", event)["error"], "");
+}
+
+TEST_F(BackendTest, DiedIsRefusedOutsideTheLiveShow) {
+  Start("pregame");
+  const std::string token = SignUp("cal");
+  EXPECT_EQ(Post("event/died", "MainEventPlayerDied", {{"token", token}, {"event_sessionId", "MainEvent"}})["error"],
+            "The show is not live");
+  EXPECT_EQ(Ok("player", {{"token", token}})["lives"], 3);
+}
+
+TEST_F(BackendTest, RepeatedTransactionIsAnsweredButGrantedOnce) {
+  Start("pregame");
+  const std::string token = SignUp("dan");
+  auto purchase = [&](const std::string& tx, const std::string& sku) {
+    return json{{"token", token},
+                {"receipt",
+                 {{"definition", {{"id", sku}, {"storeSpecificId", sku}, {"type", 0}}},
+                  {"transactionID", tx},
+                  {"hasReceipt", true},
+                  {"receipt", "store-receipt-text"}}},
+                {"sku", sku}};
+  };
+  EXPECT_EQ(Ok("purchase/item", purchase("T-1", "kesk2_live_2"))["lives"], 5);
+  EXPECT_EQ(Ok("purchase/item", purchase("T-1", "kesk2_live_2"))["lives"], 5);
+  EXPECT_EQ(Ok("purchase/item", purchase("T-2", "kesk2_live_1"))["lives"], 6);
+
+  json no_receipt = purchase("T-3", "kesk2_live_1");
+  no_receipt["receipt"].erase("receipt");
+  EXPECT_NE(Post("purchase/item", "PurchasedItem", no_receipt)["error"], "");
+  EXPECT_NE(Post("purchase/item", "PurchasedItem", purchase("T-4", "kesk2_gold"))["error"], "");
+  EXPECT_EQ(Ok("player", {{"token", token}})["lives"], 6);
+}
+
+TEST_F(BackendTest, CookiePurchaseSpendsCookiesAndRefusesWithoutEnough) {
+  Start("pregame");
+  const std::string token = SignUp("eve");
+  EXPECT_EQ(Post("purchase/cookie", "PurchaseWithCookies", {{"token", token}})["error"], "Not enough cookies");
+  Admin({{"players", {{"eve", {{"cookies", 350}}}}}});
+  json bought = Ok("purchase/cookie", {{"token", token}});
+  EXPECT_EQ(bought["cookies"], 50);
+  EXPECT_EQ(bought["lives"], 4);
+}
+
+TEST_F(BackendTest, BattleRelaysOpponentSamplesAndPaysTheResultOnce) {
+  Start("pregame");
+  const std::string token = SignUp("fay");
+  json joined = Ok("battle/join", {{"token", token}, {"username", "fay"}, {"cookies", 0}});
+  const std::string session = joined.value("battle_sessionId", "");
+  ASSERT_EQ(session.size(), 7u);
+  EXPECT_TRUE(joined.contains("oppenent_username"));
+
+  json ping = Ok("battle/ping", {{"token", token}, {"battle_sessionId", session},
+                                 {"position", R"([{"s":1,"t":0.25,"x":0,"y":0}])"}});
+  json samples = json::parse(ping.value("position", ""));
+  ASSERT_TRUE(samples.is_array());
+  ASSERT_FALSE(samples.empty());
+  for (const auto& s : samples) {
+    EXPECT_GE(s["x"].get<double>(), -360);
+    EXPECT_LE(s["x"].get<double>(), 360);
+    EXPECT_GE(s["y"].get<double>(), -540);
+    EXPECT_LE(s["y"].get<double>(), 540);
+    EXPECT_TRUE(s.contains("s") && s.contains("t"));
+  }
+  EXPECT_FALSE(ping["gameover"].get<bool>());
+
+  Ok("battle/cookie", {{"token", token}, {"battle_sessionId", session}});
+  // Fresh battle: the opponent is still in and 300 s have not passed, so a claimed tie is a loss.
+  const json request = {{"token", token}, {"battle_sessionId", session}, {"tied", true}};
+  json result = Ok("battle/result", request);
+  EXPECT_EQ(result["battle_result"], 0);
+  EXPECT_EQ(result["bonus_cookies"], 5);
+  EXPECT_EQ(result["cookies"], 5);
+  EXPECT_EQ(Ok("battle/result", request)["cookies"], 5);
+}
+
+TEST_F(BackendTest, MultipartFormsWorkAndBadPayloadsAreErrors) {
+  Start("pregame");
+  httplib::MultipartFormDataItems items{
+      {"requestname", "LoginPlayer", "", ""},
+      {"json", R"({"username":"hal","phone_number":"1","email":"hal@x.io"})", "", ""}};
+  auto res = client_->Post("/v1/player/create", items);
+  ASSERT_TRUE(res);
+  json reply = json::parse(res->body);
+  EXPECT_EQ(reply["error"], "");
+  EXPECT_EQ(json::parse(reply["result"].get<std::string>())["username"], "hal");
+
+  const char* const kBadJson[] = {"{not json", "[1,2]", "\"text\""};
+  for (const char* text : kBadJson) {
+    auto bad = client_->Post("/v1/player", httplib::Params{{"requestname", "GetPlayerInfo"}, {"json", text}});
+    ASSERT_TRUE(bad);
+    EXPECT_NE(json::parse(bad->body)["error"], "") << text;
+  }
+  // A lives value no int can hold is refused by the admin route, and the state stays readable.
+  Admin({{"players", {{"hal", {{"lives", 1e300}}}}}});
+  ASSERT_EQ(server_->Stop(), 0);
+  Start("pregame");
+  EXPECT_EQ(Ok("player", {{"token", json::parse(reply["result"].get<std::string>())["token"]}})["lives"], 3);
+}
+
+TEST_F(BackendTest, StatePersistsAcrossARestart) {
+  Start("pregame");
+  const std::string token = SignUp("gus");
+  Admin({{"players", {{"gus", {{"cookies", 1234}}}}}});
+  Ok("purchase/cookie", {{"token", token}});
+  ASSERT_EQ(server_->Stop(), 0);
+
+  Start("pregame");
+  json info = Ok("player", {{"token", token}});
+  EXPECT_EQ(info["cookies"], 934);
+  EXPECT_EQ(info["lives"], 4);
+  EXPECT_NE(info["auth_token"], "");
+}
+
+TEST_F(BackendTest, StopsWhenItsParentEnds) {
+  // A middle process starts the backend and dies; the backend must follow it.
+  int out[2];
+  ASSERT_EQ(pipe(out), 0);
+  pid_t middle = fork();
+  if (middle == 0) {
+    pid_t child = fork();
+    if (child == 0) {
+      dup2(out[1], STDOUT_FILENO);
+      close(out[0]);
+      close(out[1]);
+      std::string state = state_;
+      execl(TOVALIN_BACKEND_BIN, TOVALIN_BACKEND_BIN, "--port", "0", "--state", state.c_str(), "--log",
+            "/dev/null", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    // Hand the backend's pid up, after its port line, then end.
+    char buf[64];
+    ssize_t n = read(out[0], buf, sizeof buf);
+    (void)n;
+    dprintf(out[1], "pid %d\n", child);
+    _exit(0);
+  }
+  close(out[1]);
+  int status = 0;
+  waitpid(middle, &status, 0);
+  char buf[128] = {};
+  ssize_t n = read(out[0], buf, sizeof buf - 1);
+  close(out[0]);
+  ASSERT_GT(n, 0);
+  const char* at = std::strstr(buf, "pid ");
+  ASSERT_NE(at, nullptr);
+  const pid_t backend = std::atoi(at + 4);
+  ASSERT_GT(backend, 0);
+  bool gone = false;
+  for (int i = 0; i < 250 && !gone; ++i) {
+    gone = kill(backend, 0) != 0 || IsZombie(backend);
+    if (!gone) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  if (!gone) kill(backend, SIGKILL);
+  EXPECT_TRUE(gone);
+}
+
+}  // namespace

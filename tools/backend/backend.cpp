@@ -1,0 +1,288 @@
+// Shared plumbing of the stand-in backend: state file, request log, form reading and the reply envelope.
+#include "tools/backend/backend.h"
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <climits>
+#include <cmath>
+#include <iostream>
+
+namespace backend {
+namespace {
+
+const char* const kCredentialKeys[] = {"token", "auth_token", "verification_code", "Authorization"};
+
+bool IsCredentialKey(const std::string& key) {
+  for (const char* k : kCredentialKeys) {
+    if (key == k) return true;
+  }
+  return false;
+}
+
+// The client sends urlencoded forms; multipart is accepted too so other tools can talk to us.
+httplib::Params ReadForm(const httplib::Request& req) {
+  httplib::Params form;
+  const std::string type = req.get_header_value("Content-Type");
+  if (type.rfind("multipart/form-data", 0) == 0) {
+    for (const auto& [name, item] : req.files) form.emplace(name, item.content);
+  } else if (type.rfind("application/x-www-form-urlencoded", 0) == 0) {
+    httplib::detail::parse_query_text(req.body, form);
+  }
+  for (const auto& [name, value] : req.params) {
+    if (form.find(name) == form.end()) form.emplace(name, value);
+  }
+  return form;
+}
+
+std::string FirstValue(const httplib::Params& form, const std::string& key) {
+  auto it = form.find(key);
+  return it == form.end() ? std::string() : it->second;
+}
+
+}  // namespace
+
+json MaskCredentials(const json& j) {
+  if (j.is_object()) {
+    json out = json::object();
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      out[it.key()] = IsCredentialKey(it.key()) ? json("***") : MaskCredentials(it.value());
+    }
+    return out;
+  }
+  if (j.is_array()) {
+    json out = json::array();
+    for (const auto& v : j) out.push_back(MaskCredentials(v));
+    return out;
+  }
+  return j;
+}
+
+int AsInt(const json& obj, const char* key, int fallback) {
+  if (!obj.is_object() || !obj.contains(key)) return fallback;
+  const json& v = obj.at(key);
+  if (v.is_number()) {
+    // Out-of-range numbers would be undefined as an int; they count as unusable.
+    const double d = v.get<double>();
+    if (!std::isfinite(d) || d < INT_MIN || d > INT_MAX) return fallback;
+    return static_cast<int>(d);
+  }
+  if (v.is_boolean()) return v.get<bool>() ? 1 : 0;
+  if (v.is_string()) {
+    try {
+      return std::stoi(v.get<std::string>());
+    } catch (...) {
+      return fallback;
+    }
+  }
+  return fallback;
+}
+
+double AsDouble(const json& obj, const char* key, double fallback) {
+  if (!obj.is_object() || !obj.contains(key)) return fallback;
+  const json& v = obj.at(key);
+  double d = fallback;
+  if (v.is_number()) {
+    d = v.get<double>();
+  } else if (v.is_string()) {
+    try {
+      d = std::stod(v.get<std::string>());
+    } catch (...) {
+      return fallback;
+    }
+  }
+  // NaN or infinity would be written to the state file as null and make it unreadable.
+  return std::isfinite(d) ? d : fallback;
+}
+
+bool AsBool(const json& obj, const char* key, bool fallback) {
+  if (!obj.is_object() || !obj.contains(key)) return fallback;
+  const json& v = obj.at(key);
+  if (v.is_boolean()) return v.get<bool>();
+  if (v.is_number()) return v.get<double>() != 0;
+  if (v.is_string()) {
+    std::string s = v.get<std::string>();
+    for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (s == "true") return true;
+    if (s == "false") return false;
+  }
+  return fallback;
+}
+
+std::string AsString(const json& obj, const char* key) {
+  if (!obj.is_object() || !obj.contains(key)) return "";
+  const json& v = obj.at(key);
+  if (v.is_string()) return v.get<std::string>();
+  if (v.is_null()) return "";
+  return v.dump();
+}
+
+Backend::Backend(std::string state_path, std::string log_path)
+    : state_path_(std::move(state_path)), log_path_(std::move(log_path)), rng_(std::random_device{}()) {
+  if (!log_path_.empty()) log_file_.open(log_path_, std::ios::app);
+  state_.show.start_time = Now() + 600;
+}
+
+bool Backend::Load() {
+  std::string error;
+  State loaded = state_;
+  if (!LoadState(state_path_, &loaded, &error)) {
+    Log("[Backend] cannot load state: " + error);
+    return false;
+  }
+  state_ = std::move(loaded);
+  return true;
+}
+
+void Backend::Save() {
+  std::string error;
+  if (!SaveState(state_path_, state_, &error)) Log("[Backend] cannot save state: " + error);
+}
+
+void Backend::Log(const std::string& line) {
+  std::lock_guard<std::mutex> lock(log_mutex_);
+  if (log_file_.is_open()) {
+    log_file_ << line << '\n';
+    log_file_.flush();
+  } else {
+    std::cerr << line << '\n';
+  }
+}
+
+int64_t Backend::Now() const {
+  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+int64_t Backend::NowMs() const {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+int Backend::RandomInt(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
+
+double Backend::RandomReal(double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng_); }
+
+std::string Backend::RandomDigits(int count) {
+  std::string s;
+  for (int i = 0; i < count; ++i) s += static_cast<char>('0' + RandomInt(0, 9));
+  return s;
+}
+
+std::string Backend::RandomHex(int count) {
+  static const char kHex[] = "0123456789abcdef";
+  std::string s;
+  for (int i = 0; i < count; ++i) s += kHex[RandomInt(0, 15)];
+  return s;
+}
+
+Player* Backend::RequirePlayer(const json& payload, std::string* error) {
+  const std::string token = AsString(payload, "token");
+  if (token.empty()) {
+    *error = "Missing player token";
+    return nullptr;
+  }
+  Player* p = state_.FindByToken(token);
+  if (p == nullptr) *error = "Unknown player token";
+  return p;
+}
+
+void Backend::SyncShow(Player& player) {
+  if (player.show_id == state_.show.show_id) return;
+  player.show_id = state_.show.show_id;
+  player.in_event = false;
+  player.eliminated = false;
+  player.winner = false;
+  player.buyins_used = 0;
+  player.rank = -1;
+  player.time = 0;
+}
+
+int Backend::ActivePlayers() {
+  int n = 0;
+  for (auto& [token, p] : state_.players) {
+    if (p.show_id == state_.show.show_id && p.in_event && !p.eliminated) ++n;
+  }
+  return n;
+}
+
+int Backend::TotalPlayers() {
+  int n = 0;
+  for (auto& [token, p] : state_.players) {
+    if (p.show_id == state_.show.show_id && p.in_event) ++n;
+  }
+  return n;
+}
+
+json Backend::PlayerData(const Player& player) {
+  const int64_t now = Now();
+  json j = json::object();
+  j["username"] = player.username;
+  j["lives"] = player.lives;
+  j["cookies"] = player.cookies;
+  j["rank"] = player.rank;
+  j["time"] = player.time;
+  j["promo_code"] = player.promo_code;
+  j["state"] = static_cast<int>(CurrentPhase(state_.show, now));
+  j["prize"] = state_.show.prize;
+  j["active_players"] = std::max(1, ActivePlayers());
+  j["total_players"] = TotalPlayers();
+  j["game_time_elapsed"] = GameTimeElapsed(state_.show, now);
+  j["lock_game_time_elapsed"] = CurrentPhase(state_.show, now) != Phase::Live;
+  j["updated_at"] = IsoUtc(now);
+  return j;
+}
+
+void Backend::Post(httplib::Server& server, const std::string& path, Handler handler) {
+  server.Post("/v1/" + path, [this, path, handler](const httplib::Request& req, httplib::Response& res) {
+    const httplib::Params form = ReadForm(req);
+    const std::string json_text = FirstValue(form, "json");
+    json payload = json::parse(json_text.empty() ? "null" : json_text, nullptr, false);
+
+    json fields = json::object();
+    for (const auto& [name, value] : form) {
+      if (name == "json") continue;
+      fields[name] = value;
+    }
+    std::string line = "[Request] POST " + path + " requestname=" + FirstValue(form, "requestname") + " json=" +
+                       (payload.is_discarded() ? std::string("<not JSON>") : MaskCredentials(payload).dump()) +
+                       " fields=" + MaskCredentials(fields).dump();
+    if (req.has_header("Authorization")) line += " Authorization=***";
+    Log(line);
+
+    Reply reply;
+    if (payload.is_discarded()) {
+      reply = Reply::Fail("The json field is not valid JSON");
+    } else {
+      if (payload.is_null()) payload = json::object();
+      if (!payload.is_object()) {
+        reply = Reply::Fail("The json field must hold a JSON object");
+      } else {
+        std::lock_guard<std::mutex> lock(mutex_);
+        const std::string auth = req.get_header_value("Authorization");
+        Player* named = state_.FindByToken(AsString(payload, "token"));
+        if (!auth.empty() && named != nullptr && named->verified && named->auth_token != auth &&
+            path.rfind("player/", 0) != 0) {
+          reply = Reply::Fail("Authorization does not match the player");
+        } else {
+          try {
+            reply = handler(payload, req);
+          } catch (const std::exception& e) {
+            reply = Reply::Fail(std::string("Bad request: ") + e.what());
+          }
+          if (reply.changed) Save();
+        }
+      }
+    }
+
+    json envelope = json::object();
+    envelope["error"] = reply.error;
+    envelope["result"] = reply.error.empty() ? reply.result.dump() : std::string();
+    Log("[Reply] " + path + " " + (reply.error.empty() ? "ok " + MaskCredentials(reply.result).dump()
+                                                          : "error: " + reply.error));
+    res.set_content(envelope.dump(), "application/json");
+  });
+}
+
+}  // namespace backend

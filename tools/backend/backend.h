@@ -1,0 +1,101 @@
+// The stand-in backend's shared plumbing: the guarded state, the request log and the form-POST
+// wrapper that every game route goes through. Handlers run on the HTTP server's worker threads;
+// the wrapper holds the one state lock for the whole of a handler, so handlers need no locking.
+#pragma once
+
+#include <cstdint>
+#include <fstream>
+#include <functional>
+#include <mutex>
+#include <random>
+#include <string>
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include "tools/backend/backend_state.h"
+
+namespace backend {
+
+using nlohmann::json;
+
+// What a route handler answers: an error text, or a result object sent as JSON text under "result".
+struct Reply {
+  std::string error;
+  json result = json::object();
+  bool changed = false;  // the state must be saved
+  static Reply Fail(std::string message) { return Reply{std::move(message), json::object(), false}; }
+};
+
+class Backend {
+ public:
+  Backend(std::string state_path, std::string log_path);
+  Backend(const Backend&) = delete;
+  Backend& operator=(const Backend&) = delete;
+
+  // Loads the state file; false with a log line when it is unreadable.
+  bool Load();
+  // Saves the state; failures are logged and the server goes on from memory.
+  void Save();
+
+  // One log line, to the log file when one was given, else to stderr.
+  void Log(const std::string& line);
+
+  // Seconds since the epoch; the show schedule and code lifetimes use it.
+  int64_t Now() const;
+  int64_t NowMs() const;
+
+  std::mt19937& Rng() { return rng_; }
+  int RandomInt(int lo, int hi);            // both ends included
+  double RandomReal(double lo, double hi);
+  std::string RandomDigits(int count);
+  std::string RandomHex(int count);
+
+  State& state() { return state_; }
+  std::mutex& mutex() { return mutex_; }
+
+  // Registers a form POST route at "/v1/<path>". The wrapper reads the form (urlencoded or
+  // multipart), logs it with credentials masked, parses "json" into an object, checks the
+  // Authorization header against the account named by the payload's "token", runs `handler`
+  // under the state lock and writes {"error": ..., "result": "<json text>"}.
+  using Handler = std::function<Reply(const json& payload, const httplib::Request& req)>;
+  void Post(httplib::Server& server, const std::string& path, Handler handler);
+
+  // Looks up the payload's "token"; on failure fills `error` and returns nullptr.
+  Player* RequirePlayer(const json& payload, std::string* error);
+
+  // Moves a player into the current show, resetting their show fields when the show changed.
+  void SyncShow(Player& player);
+
+  // The player-data keys every account reply carries.
+  json PlayerData(const Player& player);
+
+  // Counts of players taking part in the current show.
+  int ActivePlayers();
+  int TotalPlayers();
+
+ private:
+  std::string state_path_;
+  std::string log_path_;
+  std::ofstream log_file_;
+  std::mutex log_mutex_;
+  std::mutex mutex_;
+  std::mt19937 rng_;
+  State state_;
+};
+
+// Masks the values of credential keys anywhere inside `j`.
+json MaskCredentials(const json& j);
+// Reads a JSON value as an int/double/bool/string leniently (numbers, numeric texts); `fallback` otherwise.
+int AsInt(const json& obj, const char* key, int fallback);
+double AsDouble(const json& obj, const char* key, double fallback);
+bool AsBool(const json& obj, const char* key, bool fallback);
+std::string AsString(const json& obj, const char* key);
+
+void RegisterPlayerRoutes(httplib::Server& server, Backend& backend);
+void RegisterEventRoutes(httplib::Server& server, Backend& backend);
+void RegisterBattleRoutes(httplib::Server& server, Backend& backend);
+void RegisterPurchaseRoutes(httplib::Server& server, Backend& backend);
+void RegisterStatusAndAdminRoutes(httplib::Server& server, Backend& backend);
+
+}  // namespace backend
