@@ -7,7 +7,7 @@
 
 #include "engine/data_folder.h"
 #include "engine/log.h"
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace {
 

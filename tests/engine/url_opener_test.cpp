@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "engine/log.h"
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace {
 
