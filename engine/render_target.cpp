@@ -42,7 +42,7 @@ std::uint32_t AlphaByte(float alpha) {
 }
 
 // Source-over with straight alpha of (sr, sg, sb, sa) onto the word `d`.
-inline void BlendPixel(std::uint32_t& d, std::uint32_t sr, std::uint32_t sg, std::uint32_t sb, std::uint32_t sa) {
+inline __attribute__((always_inline)) void BlendPixel(std::uint32_t& d, std::uint32_t sr, std::uint32_t sg, std::uint32_t sb, std::uint32_t sa) {
   if (sa == 0) return;
   if (sa == 255) {
     d = kOpaque | (sr << 16) | (sg << 8) | sb;
@@ -165,16 +165,36 @@ void RasterQuad(std::uint32_t* words, int pitch, const Quad& q, RectI clip, Fn&&
     if (xmax < xmin) continue;
     const int x0 = PixelFrom(xmin, clip.x, cx1), x1 = PixelFrom(xmax, clip.x, cx1);
     std::uint32_t* row = words + static_cast<size_t>(py) * pitch;
+    // u, v and the diagonal test are linear along the row: step them.
+    const double xc0 = x0 + 0.5;
+    double side = dx * (yc - c[0].y) - dy * (xc0 - c[0].x);
+    double uUp = upper.ua * xc0 + upper.ub * yc + upper.uc, vUp = upper.va * xc0 + upper.vb * yc + upper.vc;
+    double uLo = lower.ua * xc0 + lower.ub * yc + lower.uc, vLo = lower.va * xc0 + lower.vb * yc + lower.vc;
     for (int px = x0; px < x1; ++px) {
-      const double xc = px + 0.5;
-      const double side = dx * (yc - c[0].y) - dy * (xc - c[0].x);
       const bool inUpper = upper.valid && (!lower.valid || (side * upperSide >= 0));
-      const AffineUv& m = inUpper ? upper : lower;
-      const double u = m.ua * xc + m.ub * yc + m.uc;
-      const double v = m.va * xc + m.vb * yc + m.vc;
-      fn(row[px], std::clamp(u, 0.0, 1.0), std::clamp(v, 0.0, 1.0));
+      fn(row[px], std::clamp(inUpper ? uUp : uLo, 0.0, 1.0), std::clamp(inUpper ? vUp : vLo, 0.0, 1.0));
+      side -= dy;
+      uUp += upper.ua;
+      vUp += upper.va;
+      uLo += lower.ua;
+      vLo += lower.va;
     }
   }
+}
+
+// Blends texel `t`, its alpha times `alphaMul` and (unless plain) its colour
+// times `tint`, onto `d`.
+inline __attribute__((always_inline)) void ShadeTexel(std::uint32_t& d, std::uint32_t t, std::uint32_t alphaMul,
+                                                      bool plain, const std::uint32_t* tint) {
+  const std::uint32_t a = alphaMul == 255 ? (t >> 24) : Div255((t >> 24) * alphaMul);
+  if (a == 0) return;
+  std::uint32_t r = (t >> 16) & 255u, g = (t >> 8) & 255u, b = t & 255u;
+  if (!plain) {
+    r = Div255(r * tint[0]);
+    g = Div255(g * tint[1]);
+    b = Div255(b * tint[2]);
+  }
+  BlendPixel(d, r, g, b, a);
 }
 
 inline int TexelIndex(double t, int start, int count) {
@@ -300,16 +320,9 @@ void RenderTarget::DrawTexture(const Texture& source, RectI sourceRect, const Qu
   const std::uint32_t* texels = source.Words();
   const int srcPitch = source.pitchWords();
 
-  auto shade = [&](std::uint32_t& d, std::uint32_t t) {
-    const std::uint32_t a = Div255((t >> 24) * alphaMul);
-    if (a == 0) return;
-    std::uint32_t r = (t >> 16) & 255u, g = (t >> 8) & 255u, b = t & 255u;
-    if (!plainColour) {
-      r = Div255(r * tr);
-      g = Div255(g * tg);
-      b = Div255(b * tb);
-    }
-    BlendPixel(d, r, g, b, a);
+  const std::uint32_t tint[3] = {tr, tg, tb};
+  auto shade = [plainColour, alphaMul, &tint](std::uint32_t& d, std::uint32_t t) __attribute__((always_inline)) {
+    ShadeTexel(d, t, alphaMul, plainColour, tint);
   };
 
   RectF rect;
@@ -319,7 +332,8 @@ void RenderTarget::DrawTexture(const Texture& source, RectI sourceRect, const Qu
     // Texel column in 32.32 fixed point, stepped per pixel.
     const double stepX = static_cast<double>(src.w) / rect.w;
     const std::int64_t step = static_cast<std::int64_t>(std::llround(stepX * 4294967296.0));
-    const std::int64_t start = static_cast<std::int64_t>(std::floor((s.x0 + 0.5 - rect.x) * stepX * 4294967296.0));
+    const std::int64_t start =
+        std::max<std::int64_t>(0, static_cast<std::int64_t>(std::floor((s.x0 + 0.5 - rect.x) * stepX * 4294967296.0)));
     const bool copyRows = plainColour && alphaMul == 255 && threshold == 0 && source.IsOpaque();
     const int firstTexel = static_cast<int>(start >> 32);
     const bool straightCopy = copyRows && step == (std::int64_t{1} << 32) && firstTexel >= 0 &&
@@ -332,15 +346,18 @@ void RenderTarget::DrawTexture(const Texture& source, RectI sourceRect, const Qu
         std::memcpy(row + s.x0, srcRow + firstTexel, static_cast<size_t>(s.x1 - s.x0) * 4);
         continue;
       }
+      // One loop per case keeps the per-pixel work free of tests that never change.
       std::int64_t fx = start;
-      for (int x = s.x0; x < s.x1; ++x, fx += step) {
-        const int tx = std::clamp(static_cast<int>(fx >> 32), 0, src.w - 1);
-        if (copyRows) {
-          row[x] = srcRow[tx];
-          continue;
+      if (copyRows) {
+        for (int x = s.x0; x < s.x1; ++x, fx += step) row[x] = srcRow[std::min(static_cast<int>(fx >> 32), src.w - 1)];
+      } else if (threshold == 0) {
+        for (int x = s.x0; x < s.x1; ++x, fx += step) shade(row[x], srcRow[std::min(static_cast<int>(fx >> 32), src.w - 1)]);
+      } else {
+        for (int x = s.x0; x < s.x1; ++x, fx += step) {
+          const int tx = std::min(static_cast<int>(fx >> 32), src.w - 1);
+          if (NoiseBits(src.x + tx, ty) < threshold) continue;
+          shade(row[x], srcRow[tx]);
         }
-        if (threshold != 0 && NoiseBits(src.x + tx, ty) < threshold) continue;
-        shade(row[x], srcRow[tx]);
       }
     }
     return;
