@@ -109,6 +109,7 @@ bool GameObject::SetParent(GameObject* parent) {
     mParent = nullptr;
     mScene->mRoots.push_back(std::move(self));
   }
+  mRect.NotifyIfSizeChanged();
   const bool nowActive = activeInHierarchy();
   if (wasActive != nowActive && !mDestroying) {
     // Re-parenting under an inactive parent (or out of one) flips activity.
