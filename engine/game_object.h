@@ -87,6 +87,7 @@ class GameObject : public Object {
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
   void SetSceneRecursive(Scene* scene);
+  void NotifyActivity(bool nowActive);
 
   World* mWorld;
   Scene* mScene;
