@@ -16,4 +16,19 @@ class LayoutSource {
   virtual int LayoutPriority() const { return 0; }
 };
 
+// Implemented by components that size or place rectangles (layout groups,
+// content size fitters). A layout pass first asks every object's sources for
+// their sizes bottom-up, then lets controllers set sizes top-down: the width
+// for the whole tree first, then the height (so wrapped text knows its width).
+class LayoutController {
+ public:
+  virtual ~LayoutController() = default;
+  // Bottom-up: work out this component's own sizes along `axis`.
+  virtual void CalculateLayoutInput(int /*axis*/) {}
+  // Top-down: set sizes and positions along `axis`.
+  virtual void SetLayout(int axis) = 0;
+  // Controllers of their own rectangle run before those of their children's.
+  virtual bool controlsSelf() const { return false; }
+};
+
 }  // namespace eng
