@@ -31,4 +31,17 @@ struct Rect {
   bool operator==(const Rect& o) const { return position() == o.position() && size() == o.size(); }
 };
 
+// A point of a box in reading order: rows top to bottom, columns left to
+// right (text alignment, where layout groups put their children).
+enum class TextAnchor {
+  UpperLeft, UpperCenter, UpperRight,
+  MiddleLeft, MiddleCenter, MiddleRight,
+  LowerLeft, LowerCenter, LowerRight,
+};
+
+// 0, 0.5 or 1 across (0 = left) for `anchor`.
+constexpr float HorizontalFraction(TextAnchor anchor) { return static_cast<int>(anchor) % 3 * 0.5f; }
+// 0, 0.5 or 1 down from the top (0 = top) for `anchor`.
+constexpr float VerticalFractionFromTop(TextAnchor anchor) { return static_cast<int>(anchor) / 3 * 0.5f; }
+
 }  // namespace eng
