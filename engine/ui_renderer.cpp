@@ -372,7 +372,15 @@ void UiRenderer::DrawScreen(RenderTarget& target) {
     for (int i = 0; i < world->sceneCount(); ++i) {
       for (GameObject* root : world->sceneAt(i)->GetRootGameObjects()) {
         for (Camera* cam : root->GetComponentsInChildren<Camera>()) {
-          if (cam->isActiveAndEnabled() && !cam->targetTexture()) s.cameras.push_back(cam);
+          if (!cam->isActiveAndEnabled()) continue;
+          if (cam->targetTexture()) {
+            // A camera with its own target draws there, not on the screen.
+            RenderTarget into(cam->targetTexture());
+            into.Clear(ToRgba8(cam->backgroundColor));
+            DrawCamera(*cam, into);
+          } else {
+            s.cameras.push_back(cam);
+          }
         }
       }
     }

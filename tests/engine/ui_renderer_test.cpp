@@ -121,3 +121,17 @@ TEST_F(UiScene, SubtreeRendersAloneOnTransparency) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(UiScene, CameraWithATargetTextureDrawsThereInsteadOfTheScreen) {
+  auto texture = std::shared_ptr<eng::Texture>(eng::Texture::Create(50, 100));
+  camera->SetTargetTexture(texture, 50, 100);
+  AddImage("red", Vec2{0, 0}, Vec2{216, 216}, Color{1, 0, 0, 1});
+  At(0, 0);
+  EXPECT_EQ(texture->GetPixel(25, 50).r, 255);
+  EXPECT_EQ(texture->GetPixel(2, 2).b, 255) << "the camera's background";
+  EXPECT_TRUE(Near(target->texture()->GetPixel(50, 100), Rgba8{0, 0, 0, 255})) << "the screen has no camera now";
+}
+
+}  // namespace
