@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "engine/application.h"
 #include "engine/client_config.h"
 #include "engine/clock.h"
 #include "engine/data_folder.h"
@@ -81,6 +82,8 @@ int RunApp(const AppOptions& options, const std::string& firstScene, const AppHo
   http.lowSpeedLimitBytes = ClientConfig::LowSpeedLimitBytes();
   http.lowSpeedTimeSeconds = ClientConfig::LowSpeedTimeSeconds();
   Web::Install(world, nullptr, http);
+  Application::InstallLowMemorySignal();
+  world.AddFrameHook(FramePhase::Input, [] { Application::PollLowMemorySignal(); });
   if (hooks.onWorldCreated) hooks.onWorldCreated(world);
   if (!world.LoadFirstScene(firstScene)) return 1;
 

@@ -65,11 +65,15 @@ class Component : public Object {
   virtual void OnDestroy() {}
   virtual void OnApplicationFocus(bool /*hasFocus*/) {}
   virtual void OnApplicationPause(bool /*paused*/) {}
+  // The object's rectangle changed size (its own setters, its parent's size,
+  // a layout pass). Only for awake, active and enabled components.
+  virtual void OnRectTransformDimensionsChange() {}
 
  private:
   friend class GameObject;
   friend class World;
   friend class Routines;
+  friend class RectTransform;
 
   GameObject* mObject = nullptr;
   bool mEnabled = true;

@@ -61,6 +61,11 @@ void GameObject::SetActive(bool active) {
   mActiveSelf = active;
   const bool nowActive = activeInHierarchy();
   if (wasActive == nowActive || mDestroying) return;
+  NotifyActivity(nowActive);
+}
+
+// Tells the components under this object that their activity changed.
+void GameObject::NotifyActivity(bool nowActive) {
   std::vector<Ref<Component>> affected;
   CollectFollowing(this, affected);
   for (auto& ref : affected) {
@@ -109,20 +114,11 @@ bool GameObject::SetParent(GameObject* parent) {
     mParent = nullptr;
     mScene->mRoots.push_back(std::move(self));
   }
+  mRect.NotifyIfSizeChanged();
   const bool nowActive = activeInHierarchy();
   if (wasActive != nowActive && !mDestroying) {
     // Re-parenting under an inactive parent (or out of one) flips activity.
-    std::vector<Ref<Component>> affected;
-    CollectFollowing(this, affected);
-    for (auto& ref : affected) {
-      Component* c = ref.get();
-      if (!c) continue;
-      if (nowActive) {
-        if (c->gameObject().activeInHierarchy()) mWorld->ComponentBecameActive(c);
-      } else {
-        mWorld->ComponentBecameInactive(c);
-      }
-    }
+    NotifyActivity(nowActive);
   }
   return true;
 }

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/rect_transform.h"
 #include "engine/ref.h"
 
 namespace eng {
@@ -46,9 +47,14 @@ class GameObject : public Object {
   // Creates a child at the end of the child list (active).
   GameObject* CreateChild(std::string name);
   // Moves this object under `parent` (nullptr: a root of its current scene).
-  // The local placement is kept. Refused when `parent` is this object or one
+  // The local placement (anchors, anchored position, size delta, scale,
+  // rotation) is kept. Refused when `parent` is this object or one
   // of its descendants.
   bool SetParent(GameObject* parent);
+
+  // The object's rectangle and placement; lives as long as the object.
+  RectTransform& rectTransform() { return mRect; }
+  const RectTransform& rectTransform() const { return mRect; }
 
   // A direct child by name, or nullptr. A "a/b/c" path walks down the tree.
   GameObject* Find(const std::string& path) const;
@@ -81,6 +87,7 @@ class GameObject : public Object {
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
   void SetSceneRecursive(Scene* scene);
+  void NotifyActivity(bool nowActive);
 
   World* mWorld;
   Scene* mScene;
@@ -88,6 +95,7 @@ class GameObject : public Object {
   std::string mName;
   bool mActiveSelf = true;
   bool mDestroying = false;
+  RectTransform mRect{*this};  // before the children and components, so it outlives them
   std::vector<std::unique_ptr<GameObject>> mChildren;
   std::vector<std::unique_ptr<Component>> mComponents;
 };

@@ -89,4 +89,21 @@ std::shared_ptr<HttpOperation> Web::Send(const HttpRequest& request, const Objec
   return op;
 }
 
+std::shared_ptr<HttpOperation> Web::DownloadTexture(const std::string& url, const Object* owner,
+                                                   TextureCallback callback) {
+  return Send(HttpRequest::Get(url), owner, [callback = std::move(callback)](const HttpResponse& response) {
+    if (!callback) return;
+    if (!response.ok()) {
+      callback(nullptr, response.error);
+      return;
+    }
+    TextureResult decoded = DecodeImage(response.bodyBytes());
+    if (!decoded.texture) {
+      callback(nullptr, "Could not decode the image: " + decoded.error);
+      return;
+    }
+    callback(SharedTexture(std::move(decoded.texture)), {});
+  });
+}
+
 }  // namespace eng

@@ -8,6 +8,7 @@
 
 #include "engine/http_client.h"
 #include "engine/ref.h"
+#include "engine/texture.h"
 
 namespace eng {
 
@@ -29,6 +30,13 @@ struct Web {
   // installed on the current world.
   static std::shared_ptr<HttpOperation> Send(const HttpRequest& request, const Object* owner = nullptr,
                                              HttpCallback callback = {});
+
+  // Downloads an image (PNG or JPEG) and decodes it into a texture. The
+  // callback gets the texture, or nullptr and the error text (network,
+  // HTTP status or undecodable data). Same owner rule as Send.
+  using TextureCallback = std::function<void(SharedTexture texture, const std::string& error)>;
+  static std::shared_ptr<HttpOperation> DownloadTexture(const std::string& url, const Object* owner,
+                                                        TextureCallback callback);
 };
 
 }  // namespace eng

@@ -264,34 +264,24 @@ bool World::Frame() {
 void World::SetAway(bool away) {
   if (away == mAway) return;
   if (away) {
-    BroadcastFocus(false);
-    BroadcastPause(true);
+    Broadcast(&Component::OnApplicationFocus, false);
+    Broadcast(&Component::OnApplicationPause, true);
     mAway = true;
   } else {
     mAway = false;
     mLastRealtime = mClock->RealtimeSeconds();
-    BroadcastPause(false);
-    BroadcastFocus(true);
+    Broadcast(&Component::OnApplicationPause, false);
+    Broadcast(&Component::OnApplicationFocus, true);
   }
 }
 
-void World::BroadcastFocus(bool focus) {
+void World::Broadcast(void (Component::*hook)(bool), bool value) {
   std::vector<Component*> list;
   CollectComponents(list, true);
   std::vector<Ref<Component>> refs(list.begin(), list.end());
   for (auto& r : refs) {
     Component* c = r.get();
-    if (c && c->mAwoken && !c->mDestroying && c->isActiveAndEnabled()) c->OnApplicationFocus(focus);
-  }
-}
-
-void World::BroadcastPause(bool paused) {
-  std::vector<Component*> list;
-  CollectComponents(list, true);
-  std::vector<Ref<Component>> refs(list.begin(), list.end());
-  for (auto& r : refs) {
-    Component* c = r.get();
-    if (c && c->mAwoken && !c->mDestroying && c->isActiveAndEnabled()) c->OnApplicationPause(paused);
+    if (c && c->mAwoken && !c->mDestroying && c->isActiveAndEnabled()) (c->*hook)(value);
   }
 }
 

@@ -135,8 +135,8 @@ class World {
   void CollectComponents(std::vector<Component*>& out, bool activeOnly) const;
   void RunSceneOperations();
   void DeliverMessages();
-  void BroadcastFocus(bool focus);
-  void BroadcastPause(bool paused);
+  // Calls a focus or pause hook on every awake, active and enabled component.
+  void Broadcast(void (Component::*hook)(bool), bool value);
   void UpdateTime();
 
   std::unique_ptr<Clock> mClock;

@@ -4,6 +4,8 @@
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
+
+#include "support/loopback_server.h"
 #include <httplib.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -23,6 +25,7 @@
 namespace {
 
 using namespace std::chrono_literals;
+using test::LoopbackServer;
 using eng::FormField;
 using eng::FormFile;
 using eng::HttpClient;
@@ -38,28 +41,6 @@ bool PumpUntil(HttpClient& client, const std::function<bool()>& done, int maxIte
   }
   return done();
 }
-
-// A cpp-httplib server on 127.0.0.1 and a free port, stopped when the test ends.
-class LoopbackServer {
- public:
-  explicit LoopbackServer(const std::function<void(httplib::Server&)>& routes) {
-    routes(mServer);
-    mPort = mServer.bind_to_any_port("127.0.0.1");
-    mThread = std::thread([this] { mServer.listen_after_bind(); });
-    for (int i = 0; i < 2000 && !mServer.is_running(); ++i) std::this_thread::sleep_for(1ms);
-  }
-  ~LoopbackServer() {
-    mServer.stop();
-    mThread.join();
-  }
-  std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(mPort) + path; }
-  bool running() const { return mPort > 0 && mServer.is_running(); }
-
- private:
-  httplib::Server mServer;
-  int mPort = -1;
-  std::thread mThread;
-};
 
 int ListeningSocket(int& port) {
   const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
