@@ -138,6 +138,35 @@ TEST_F(PlayerFixture, PrepareCompletesOnALaterFrameOnce) {
   EXPECT_EQ(player->time(), 0);
 }
 
+// Asks for playback from its Update, which runs before the player's in tree order.
+struct EarlyStarter : eng::Component {
+  eng::Ref<VideoPlayer> player;
+  int64_t askedOnFrame = -1;
+  void Update() override {
+    if (askedOnFrame >= 0 || !player) return;
+    player->Play();
+    askedOnFrame = world().time().frameCount;
+  }
+};
+
+TEST(VideoPlayerTest, PlayAskedEarlierInTheSameFrameIsPreparedOnlyOnTheNext) {
+  eng::TestHost host(0.05);
+  auto* starter = host.CreateObject("first")->AddComponent<EarlyStarter>();
+  eng::GameObject* o = host.CreateObject("video");
+  auto* player = o->AddComponent<VideoPlayer>();
+  auto* listener = o->AddComponent<Listener>();
+  listener->Attach(*player);
+  player->SetClip(ShortClip());
+  starter->player = player;
+  host.Step();
+  ASSERT_EQ(starter->askedOnFrame, host.world().time().frameCount);
+  EXPECT_EQ(listener->prepared, 0);
+  EXPECT_FALSE(player->isPlaying());
+  host.Step();
+  EXPECT_EQ(listener->prepared, 1);
+  EXPECT_TRUE(player->isPlaying());
+}
+
 TEST_F(PlayerFixture, PlayPreparesThenPlaysToTheEndRaisingTheEndOnce) {
   player->SetClip(ShortClip());
   player->Play();
