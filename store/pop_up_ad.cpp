@@ -22,6 +22,9 @@ constexpr const char* kPopUpObjectName = "temp_PopUpAd";
 constexpr int kRenderTextureWidth = 1080;
 constexpr int kRenderTextureHeight = 1920;
 constexpr double kStallRecheckSeconds = 0.25;
+// Frame steps add up with rounding errors; without the snap a fade whose
+// steps sum exactly to its length could take one frame more.
+constexpr float kFadeSnap = 1e-4f;
 
 // Frees what the last video left behind. Main::ClearUnusedAssets does exactly
 // this once the app core lands; until then the pop-up asks the platform itself.
@@ -153,6 +156,7 @@ void PopUpAd::Update() {
   switch (mState) {
     case AdState::In:
       mAnimationT = std::min(1.0f, mAnimationT + step);
+      if (mAnimationT > 1 - kFadeSnap) mAnimationT = 1;
       SetTransparency(mAnimationT);
       if (mAnimationT >= 1) mState = AdState::PlayingAd;
       break;
@@ -161,6 +165,7 @@ void PopUpAd::Update() {
       break;
     case AdState::Out:
       mAnimationT = std::max(0.0f, mAnimationT - step);
+      if (mAnimationT < kFadeSnap) mAnimationT = 0;
       SetTransparency(mAnimationT);
       if (mAnimationT <= 0 && !isDestroying()) {
         if (sActivePopUpAd.get() == this) {
