@@ -113,7 +113,7 @@ eng::Routine StateManager::LoadScene(StateID state, StateConfigPtr config) {
   eng::Log::Info("Attempting to load state: " + sceneName);
   loader->SceneName = sceneName;
   StartRoutine(loader->Load());
-  co_await eng::WaitWhile{[loader] { return loader && loader->State == LoadStatus::Loading; }};
+  while (loader && loader->State == LoadStatus::Loading) co_await eng::NextFrame();
 
   if (loader && loader->State == LoadStatus::Loaded && loader->TargetComponent) {
     eng::Log::Info("Succesfully loaded state: " + StateIDName(state));
