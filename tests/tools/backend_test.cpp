@@ -406,6 +406,7 @@ TEST_F(BackendTest, AdminFlushGoesOutOnceWithTheNextPlayerReply) {
   ASSERT_TRUE(first.contains("flush_data"));
   EXPECT_TRUE(first["flush_data"]["log_out_user"].get<bool>());
   EXPECT_EQ(first["flush_data"]["lives"], 0);
+  EXPECT_EQ(first["flush_data"]["state"], 2);
   EXPECT_FALSE(Ok("player", {{"token", token}}).contains("flush_data"));
   EXPECT_EQ(Admin({{"flush", {{"nobody", {{"log_out_user", true}}}}}}).value("error", ""), "unknown player nobody");
 }

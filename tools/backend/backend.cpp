@@ -234,7 +234,7 @@ json Backend::PlayerData(const Player& player) {
   return j;
 }
 
-json Backend::FullData(Player* player) {
+json Backend::FullData(Player* player, bool deliver_flush) {
   const Show& show = state_.show;
   const int64_t now = Now();
   const Phase phase = CurrentPhase(show, now);
@@ -292,9 +292,12 @@ json Backend::FullData(Player* player) {
     s["username"] = player->username;
     s["battle_count"] = player->battle_count;
     s["total_play_count"] = player->play_count;
-    if (!player->pending_flush.empty()) {
+    if (deliver_flush && !player->pending_flush.empty()) {
       json flush = json::parse(player->pending_flush, nullptr, false);
-      if (!flush.is_discarded()) s["flush_data"] = flush;
+      if (flush.is_object()) {
+        if (!flush.contains("state")) flush["state"] = static_cast<int>(phase);
+        s["flush_data"] = flush;
+      }
       player->pending_flush.clear();
     }
   }

@@ -24,7 +24,7 @@
 // |                   |                                            | counts, social, item_list, rotating_message, | locked outside the live phase. Players counted are those in the |
 // |                   |                                            | spawn times, cookie amounts, settings; with  | current show. settings: auth {sms, google, apple, v when instant}, |
 // |                   |                                            | a known Authorization also the player's own  | battlemode/storemode {enabled, sub_text, greyed_out}, event |
-// |                   |                                            | values and a pending flush_data              | {init_delay}, adconfig {AdsEnabled, BannerContent, AdLinkUrl, |
+// |                   |                                            | values                                       | {init_delay}, adconfig {AdsEnabled, BannerContent, AdLinkUrl, |
 // |                   |                                            |                                              | AdItemImageUrl, GameOverVideo, PreGameVideo}. |
 // | player/create     | username, phone_number, email              | username, token                              | All three required (e-mail with "@"). A known name with the same |
 // |                   |                                            |                                              | phone and e-mail is the same account (new device); else "taken". |
@@ -34,7 +34,8 @@
 // | player/verify     | token, verification_code                   | token, auth_token, show_rules + player data  | Code must match the last one issued and be fresh; issues the auth |
 // |                   |                                            |                                              | token once; show_rules true only on the first verification. |
 // | player            | token                                      | every player-data key as for status-v3,      | auth_token "" for an account never verified (signs the client out). |
-// |                   |                                            | token, auth_token, username, battle_count,   | A pending flush goes out once under flush_data. |
+// |                   |                                            | token, auth_token, username, battle_count,   | A pending flush goes out once under flush_data, with the phase |
+// |                   |                                            |                                              | under "state" unless the flush names one. |
 // |                   |                                            | total_play_count, flush_data when pending    | |
 // | player/promo      | token, promo_code                          | lives, cookies                               | Codes from the state's promo table grant their cookies/lives; another |
 // |                   |                                            |                                              | player's own code grants 100 cookies to both; each code once per |
@@ -65,8 +66,7 @@
 // Admin (127.0.0.1 only): GET /admin/state (whole state plus "phase"); POST /admin/state with a JSON
 // object of any of "phase" ("schedule" unpins), "show_in", "start_time", "new_show", "show" {fields},
 // "players" {username: {fields}}, "promos" {code: {"cookies": n, "lives": n}}, "flush" {username: {flush
-// object, e.g. "log_out_user": true}} (sent once with that player's next "player" or signed-in "status-v3"
-// reply); GET /admin/last-code?user=NAME.
+// object, e.g. "log_out_user": true}} (sent once with that player's next "player" reply); GET /admin/last-code?user=NAME.
 #include <signal.h>
 #include <sys/prctl.h>
 #include <unistd.h>

@@ -102,7 +102,7 @@ Reply Info(Backend& b, const json& in) {
   b.SyncShow(*p);
   Reply r;
   r.changed = !p->pending_flush.empty();
-  r.result = b.FullData(p);
+  r.result = b.FullData(p, true);
   r.result["token"] = p->token;
   // An account that never finished verifying has no sign-in to keep: the client drops its saved one.
   r.result["auth_token"] = p->verified ? p->auth_token : std::string();

@@ -94,11 +94,8 @@ void RegisterStatusAndAdminRoutes(httplib::Server& server, Backend& backend) {
   server.Get("/v1/status-v3", [b](const httplib::Request& req, httplib::Response& res) {
     b->Log(std::string("[Request] GET status-v3") + (req.has_header("Authorization") ? " Authorization=***" : ""));
     std::lock_guard<std::mutex> lock(b->mutex());
-    // A signed-in client gets its own values (and any pending flush) with the show's.
-    Player* player = b->state().FindByAuth(req.get_header_value("Authorization"));
-    const bool flushed = player != nullptr && !player->pending_flush.empty();
-    SendJson(res, b->FullData(player));
-    if (flushed) b->Save();
+    // A signed-in client gets its own values with the show's.
+    SendJson(res, b->FullData(b->state().FindByAuth(req.get_header_value("Authorization"))));
   });
 
   server.Get("/admin/state", [b](const httplib::Request& req, httplib::Response& res) {
