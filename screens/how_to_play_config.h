@@ -16,5 +16,5 @@ enum class HowToPlayMode : int {
 struct HowToPlayConfig : StateConfig {
   StateID ReturnState = StateID::MainMenu;
   HowToPlayMode Mode = HowToPlayMode::Default;
-  LobbyType LobbyType = ::LobbyType::MainEvent;
+  ::LobbyType LobbyType = ::LobbyType::MainEvent;
 };
