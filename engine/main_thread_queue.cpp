@@ -16,7 +16,7 @@ struct HookToken {};
 struct State {
   std::vector<std::function<void()>> posted;
   std::vector<std::function<void()>> draining;  // kept to reuse its storage
-  std::vector<std::function<void()>> everyFrame;
+  std::vector<std::pair<const void*, std::function<void()>>> everyFrame;
   std::weak_ptr<HookToken> hook;
   bool attached = false;  // to some world, living or not
 };
@@ -37,7 +37,7 @@ void Drain() {
     s.draining.clear();
   }
   // By index: a task may add another.
-  for (size_t i = 0; i < s.everyFrame.size(); ++i) s.everyFrame[i]();
+  for (size_t i = 0; i < s.everyFrame.size(); ++i) s.everyFrame[i].second();
 }
 
 }  // namespace
@@ -59,9 +59,15 @@ void MainThreadQueue::Post(std::function<void()> task) {
   Queue().posted.push_back(std::move(task));
 }
 
-void MainThreadQueue::AddEveryFrame(std::function<void()> task) {
+void MainThreadQueue::AddEveryFrame(const void* key, std::function<void()> task) {
   Attach();
-  Queue().everyFrame.push_back(std::move(task));
+  for (auto& entry : Queue().everyFrame) {
+    if (entry.first == key) {
+      entry.second = std::move(task);
+      return;
+    }
+  }
+  Queue().everyFrame.emplace_back(key, std::move(task));
 }
 
 int MainThreadQueue::pendingCount() { return static_cast<int>(Queue().posted.size()); }

@@ -24,7 +24,8 @@ class MainThreadQueue {
 
   // Runs `task` once every frame from the next one on, for the rest of the
   // process (or until ResetForTests). For services that watch the clock.
-  static void AddEveryFrame(std::function<void()> task);
+  // `key` names the task: adding again under the same key keeps one task.
+  static void AddEveryFrame(const void* key, std::function<void()> task);
 
   // Attaches to the current world if needed (see above). Services call it
   // from their entry points so their every-frame tasks follow a new world.
