@@ -87,7 +87,7 @@ TEST_F(PurchaseServiceTest, CompletedPurchaseIsReportedOnALaterFrameWithAReceipt
   EXPECT_TRUE(listener.purchases.empty());
   host.Step();
   ASSERT_EQ(listener.purchases.size(), 1u);
-  const Product& p = listener.purchases[0];
+  const Product p = listener.purchases[0];
   EXPECT_EQ(p.definition.id, "kesk2_live_1");
   EXPECT_FALSE(p.transactionID.empty());
   EXPECT_TRUE(p.hasReceipt);
