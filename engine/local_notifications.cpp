@@ -29,8 +29,7 @@ State& S() {
 
 int64_t NowMicros() {
   if (World* world = World::Current()) {
-    return std::chrono::duration_cast<std::chrono::microseconds>(world->clock().WallClock().time_since_epoch())
-        .count();
+    return std::chrono::duration_cast<std::chrono::microseconds>(world->clock().WallClock().time_since_epoch()).count();
   }
   return DateTime::UtcNow().unixMicros();
 }

@@ -23,9 +23,9 @@ struct NotificationChannel {
 struct Notification {
   std::string title;
   std::string text;
-  DateTime fireTime;        // a local date and time (any kind names the same instant)
-  std::string smallIcon;    // empty: the app's default icon
-  std::string largeIcon;    // empty: none
+  DateTime fireTime;      // a local date and time (any kind names the same instant)
+  std::string smallIcon;  // empty: the app's default icon
+  std::string largeIcon;  // empty: none
 };
 
 struct ScheduledNotification {

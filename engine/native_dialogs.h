@@ -19,7 +19,7 @@ struct StaticCall {
 
 // A dialog the popup plugin put on screen.
 struct NativeDialog {
-  std::string method;                // "ShowDialogPopup", "ShowRatePopup" or "ShowMessagePopup"
+  std::string method;  // "ShowDialogPopup", "ShowRatePopup" or "ShowMessagePopup"
   std::string title;
   std::string message;
   std::vector<std::string> buttons;  // in the order of their indices

@@ -87,14 +87,13 @@ void Load() {
   bool ok = parsed && parsed->is_object() && parsed->contains("open") && (*parsed)["open"].is_array();
   if (ok) {
     for (const Json& t : (*parsed)["open"]) {
-      if (!t.is_object() || !t.contains("productId") || !t["productId"].is_string() ||
-          !t.contains("transactionID") || !t["transactionID"].is_string() || !t.contains("receipt") ||
-          !t["receipt"].is_string()) {
+      if (!t.is_object() || !t.contains("productId") || !t["productId"].is_string() || !t.contains("transactionID") ||
+          !t["transactionID"].is_string() || !t.contains("receipt") || !t["receipt"].is_string()) {
         ok = false;
         break;
       }
-      s.open.push_back({t["productId"].get<std::string>(), t["transactionID"].get<std::string>(),
-                        t["receipt"].get<std::string>()});
+      s.open.push_back(
+          {t["productId"].get<std::string>(), t["transactionID"].get<std::string>(), t["receipt"].get<std::string>()});
     }
     if (ok && parsed->contains("nextTransaction")) {
       s.nextTransaction = json::ToLong((*parsed)["nextTransaction"], 1, &ok);
@@ -107,7 +106,8 @@ void Load() {
     const std::string aside = path + ".corrupt";
     std::error_code ec;
     std::filesystem::rename(path, aside, ec);
-    Log::Error("[PurchaseService] Unreadable open transactions moved to " + aside + (ec ? " (failed: " + ec.message() + ")" : ""));
+    Log::Error("[PurchaseService] Unreadable open transactions moved to " + aside +
+               (ec ? " (failed: " + ec.message() + ")" : ""));
     s.open.clear();
     s.nextTransaction = 1;
   }
@@ -170,8 +170,8 @@ void DeliverAllOpen() {
   const auto open = S().open;
   for (const auto& t : open) {
     if (!Find(t.productId)) {
-      Log::Warning("[PurchaseService] Open transaction " + t.transactionID + " of unregistered product " +
-                   t.productId + " is kept, not reported");
+      Log::Warning("[PurchaseService] Open transaction " + t.transactionID + " of unregistered product " + t.productId +
+                   " is kept, not reported");
       continue;
     }
     Deliver(t);
@@ -299,8 +299,8 @@ bool StoreController::ConfirmPendingPurchase(const Product& product) {
   State& s = S();
   for (size_t i = 0; i < s.open.size(); ++i) {
     const auto& t = s.open[i];
-    const bool match = product.transactionID.empty() ? t.productId == product.definition.id
-                                                     : t.transactionID == product.transactionID;
+    const bool match =
+        product.transactionID.empty() ? t.productId == product.definition.id : t.transactionID == product.transactionID;
     if (!match) continue;
     Log::Info("[PurchaseService] Confirmed " + t.transactionID + " of " + t.productId);
     s.open.erase(s.open.begin() + static_cast<long>(i));

@@ -19,8 +19,8 @@ class LocalNotificationsTest : public ::testing::Test {
   void SetUp() override {
     eng::MainThreadQueue::ResetForTests();
     LocalNotifications::ResetForTests();
-    LocalNotifications::RegisterChannel(
-        {"notification_event", "Event_Starting", eng::NotificationImportance::High, "Event about to start notification"});
+    LocalNotifications::RegisterChannel({"notification_event", "Event_Starting", eng::NotificationImportance::High,
+                                         "Event about to start notification"});
   }
   void TearDown() override {
     LocalNotifications::ResetForTests();
@@ -45,8 +45,8 @@ TEST_F(LocalNotificationsTest, FireInTimeOrderWhenTheWallClockPassesThem) {
   eng::ScopedTimeZone zone("America/New_York");
   ASSERT_TRUE(zone.ok());
   // Scheduled out of order; they must fire by time.
-  const int lobby = LocalNotifications::SendNotification({"Tovalin", "The lobby is now open!", LocalNowPlus(15 * 60), "", ""},
-                                                         "notification_event");
+  const int lobby = LocalNotifications::SendNotification(
+      {"Tovalin", "The lobby is now open!", LocalNowPlus(15 * 60), "", ""}, "notification_event");
   const int start = LocalNotifications::SendNotification(
       {"Tovalin", "The competition is about to start!", LocalNowPlus(5 * 60), "icon_small", "icon_large"},
       "notification_event");

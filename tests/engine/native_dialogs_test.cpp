@@ -60,10 +60,16 @@ TEST_F(NativeDialogsTest, EachDialogIsAnsweredOnALaterFrameWithTheScriptedButton
     int button;
   };
   const Case cases[] = {
-      {"ShowDialogPopup", {"Tovalin", "Would you like to enable Notifications?", "Yes", "No"}, "AndroidDialogPopup",
-       "OnDialogPopUpCallBack", 1},
-      {"ShowRatePopup", {"Like the Game?", "Rate US", "Rate Now", "Ask me later", "No, thanks"}, "AndroidRateUsPopUp",
-       "OnRatePopUpCallBack", 2},
+      {"ShowDialogPopup",
+       {"Tovalin", "Would you like to enable Notifications?", "Yes", "No"},
+       "AndroidDialogPopup",
+       "OnDialogPopUpCallBack",
+       1},
+      {"ShowRatePopup",
+       {"Like the Game?", "Rate US", "Rate Now", "Ask me later", "No, thanks"},
+       "AndroidRateUsPopUp",
+       "OnRatePopUpCallBack",
+       2},
       {"ShowMessagePopup", {"Tovalin", "Done", "OK"}, "AndroidMessagePopup", "OnMessagePopUpCallBack", 0},
   };
   for (const Case& c : cases) {
