@@ -1,6 +1,8 @@
 // The localization store: packaged and cached terms, lookups and the language.
 #include "core/text/localization_manager.h"
 
+#include "core/data/player_data_manager.h"
+
 #include "engine/device_info.h"
 #include "engine/json.h"
 #include "engine/log.h"
@@ -10,10 +12,8 @@
 namespace {
 
 constexpr std::string_view kFallbackLanguage = "en";
-constexpr std::string_view kLanguageSettingsKey = "LanguageSettings";
 constexpr std::string_view kResourceFolder = "Localization/";
 // What the saved-settings store holds when no language was ever chosen.
-constexpr int kNoSavedLanguage = -1;
 constexpr int kEnglishIndex = 0;
 constexpr int kSpanishIndex = 1;
 
@@ -293,10 +293,8 @@ void LocalizationManager::ResetForTests() {
   sLocalizationData = LocalizationData{};
 }
 
-int LocalizationManager::GetSavedLanguage() {
-  const int saved = eng::SavedSettings::GetInt(kLanguageSettingsKey, kNoSavedLanguage);
-  if (saved != kNoSavedLanguage) return saved;
-  return eng::DeviceInfo::SystemLanguage() == eng::DeviceLanguage::Spanish ? kSpanishIndex : kEnglishIndex;
-}
+// The saved language belongs to the player-data store, which keeps every
+// saved-settings key of the game.
+int LocalizationManager::GetSavedLanguage() { return PlayerDataManager::GetSavedLanguage(); }
 
-void LocalizationManager::SetSavedLanguage(int index) { eng::SavedSettings::SetInt(kLanguageSettingsKey, index); }
+void LocalizationManager::SetSavedLanguage(int index) { PlayerDataManager::SetSavedLanguage(index); }
