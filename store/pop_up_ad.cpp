@@ -6,7 +6,7 @@
 #include <charconv>
 #include <utility>
 
-#include "engine/application.h"
+#include "core/app/main.h"
 #include "engine/client_config.h"
 #include "engine/log.h"
 #include "engine/resources.h"
@@ -25,13 +25,6 @@ constexpr double kStallRecheckSeconds = 0.25;
 // Frame steps add up with rounding errors; without the snap a fade whose
 // steps sum exactly to its length could take one frame more.
 constexpr float kFadeSnap = 1e-4f;
-
-// Frees what the last video left behind. Main::ClearUnusedAssets does exactly
-// this once the app core lands; until then the pop-up asks the platform itself.
-void ClearUnusedAssets() {
-  eng::Assets::UnloadUnusedAssets();
-  eng::GC::Collect();
-}
 
 const char* BoolText(bool value) { return value ? "True" : "False"; }
 
@@ -188,7 +181,7 @@ void PopUpAd::OnDestroy() {
   DestroyVideoPlayer();
   ClearRenderTexture();
   mVideoClip.reset();
-  ClearUnusedAssets();
+  Main::ClearUnusedAssets();
   if (sActivePopUpAd.get() == this) {
     // Taken away from outside (its screen went, say) before it had faded out:
     // whoever asked for it may be gone too, so the callback is not run.
@@ -202,7 +195,7 @@ eng::Routine PopUpAd::LoadAndPlayVideo(double startTime) {
   eng::Log::Info("[AdPopUp] Triggered LoadAndPlayVideo");
   DestroyVideoPlayer();
   ClearRenderTexture();
-  ClearUnusedAssets();
+  Main::ClearUnusedAssets();
   if (VideoRenderer) VideoRenderer->gameObject().SetActive(false);
 
   CreateVideoPlayer();

@@ -159,6 +159,8 @@ TEST_F(PopUpAdTest, WholeLifeFadesInPlaysToTheEndFadesOutAndCallsBackOnceBeforeG
   host.Steps(20);
   EXPECT_EQ(callbacks, 1);
   EXPECT_EQ(host.log().Count("[AdPopUp] Triggered LoadAndPlayVideo"), 1);
+  EXPECT_EQ(host.log().Count("[Main-ClearUnusedAssets] Triggered Clear unused assets"), 2)
+      << "once at the load, once at the end";
 }
 
 TEST_F(PopUpAdTest, SecondRequestWhileOneIsUpGetsTheShowingOneAndItsCallbackNeverRuns) {
@@ -290,6 +292,7 @@ TEST_F(PopUpAdTest, FocusLossPausesAndTheReturnReloadsAtTheRememberedTime) {
   EXPECT_FALSE(first) << "the old player is destroyed";
   EXPECT_TRUE(host.log().Contains("[PopUPAd] Succesfully refreshed video"));
   EXPECT_EQ(host.log().Count("[AdPopUp] Triggered LoadAndPlayVideo"), 2);
+  EXPECT_EQ(host.log().Count("[Main-ClearUnusedAssets] Triggered Clear unused assets"), 2) << "at each load";
   EXPECT_EQ(ad->state(), PopUpAd::AdState::PlayingAd);
   EXPECT_EQ(callbacks, 0);
 
