@@ -22,7 +22,8 @@ json StatusReply(Backend& b) {
   s["lock_game_time_elapsed"] = phase != Phase::Live;
   s["status_ping_rate"] = show.status_ping_rate;
   s["hub_message"] = show.hub_message;
-  s["item_list"] = json::array({0, 1, 2, 3, 4});
+  // No sponsor items (3, 4) until the client has their templates.
+  s["item_list"] = json::array({0, 1, 2, 5, 6});
   s["item_spawn_min"] = 2.0;
   s["item_spawn_max"] = 5.0;
   s["PointsForLife"] = show.points_for_life;

@@ -1,0 +1,35 @@
+// What the gameplay pieces need from the app core: the backend client, the
+// player-data store and the saved settings. The app core's classes
+// (KeskApiHandler, PlayerDataManager) are not part of this build yet, so the
+// game screen installs these hooks at start-up; until it does, each hook
+// answers as an empty store would and sends nothing.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/json.h"
+
+// Static hooks, main thread only. Tests set them and must put them back
+// (Reset) when done.
+struct GameplayLinks {
+  // Sends "event/died" (MainEventPlayerDied) with this payload and sample
+  // reply; the game screen hands the reply text to the player-data store.
+  // Fire and forget: nothing waits for the answer.
+  static inline std::function<void(const eng::Json& payload, const eng::Json& placeholder)> SendPlayerDied;
+  // The saved player token (sent as "token"; never logged).
+  static inline std::function<std::string()> GetPlayerToken;
+  // The server's "item_list" as the store keeps it.
+  static inline std::function<std::vector<int>()> GetItemList;
+  // Whether sponsor items may appear in a battle (ads on and enough plays
+  // since the last one collected).
+  static inline std::function<bool()> CanSpawnAdItem;
+
+  static void Reset() {
+    SendPlayerDied = nullptr;
+    GetPlayerToken = nullptr;
+    GetItemList = nullptr;
+    CanSpawnAdItem = nullptr;
+  }
+};
