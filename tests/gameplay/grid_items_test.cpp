@@ -163,6 +163,11 @@ TEST(BombItem, MultiSizeChosenAtColumnZero) {
   EXPECT_EQ(f.ChildrenNamed(f.grid, "Bomb_7_deathAnimation"), 0);  // no effect for this form
 }
 
+struct Collector : eng::Component, GameplayItemEvents {
+  int count = 0;
+  void OnSpecialItemCollected(ItemType type) override { count += type == ItemType::CheckPt_3x3; }
+};
+
 TEST(CheckPoint3x3, MissedCostsALifeAfterFadeAndCountdown) {
   Items f;
   auto* check = f.Spawn<CheckPoint_3x3>(ItemType::CheckPt_3x3, 3, 4);
@@ -182,21 +187,17 @@ TEST(CheckPoint3x3, MissedCostsALifeAfterFadeAndCountdown) {
   EXPECT_EQ(f.ChildrenNamed(f.itemParent, "CheckPt_3x3_7_deathAnimation"), 1);
 }
 
-struct Collector : eng::Component, GameplayItemEvents {
-  int count = 0;
-  void OnSpecialItemCollected(ItemType type) override { count += type == ItemType::CheckPt_3x3; }
-};
-
 TEST(CheckPoint3x3, TouchDuringTheFadeDoesNotCountButARestingFingerCollects) {
   Items f;
   auto* collector = f.host.CreateObject("Screen")->AddComponent<Collector>();
   f.spawner->GameplayHandler = collector;
-  auto* check = f.Spawn<CheckPoint_3x3>(ItemType::CheckPt_3x3, 3, 4);
+  eng::Ref<CheckPoint_3x3> check = f.Spawn<CheckPoint_3x3>(ItemType::CheckPt_3x3, 3, 4);
   f.TouchDown({0, -60});
   f.host.RunFor(0.5);
+  ASSERT_TRUE(check);
   EXPECT_FALSE(check->WasCollected());
+  EXPECT_EQ(collector->count, 0);
   f.host.RunFor(0.4);  // the first hit test after the fade
-  EXPECT_TRUE(check->WasCollected());
   EXPECT_EQ(collector->count, 1);
   f.host.RunFor(0.2);
   EXPECT_TRUE(f.spawner->ActiveItems().empty());
@@ -211,9 +212,11 @@ TEST(CheckPoint3x3, TouchInTheFrameTheTimeRunsOutCounts) {
   // (the 20th) ends the time.
   f.host.Steps(19);
   ASSERT_TRUE(check->CanCollect());
+  auto* collector = f.host.CreateObject("Screen")->AddComponent<Collector>();
+  f.spawner->GameplayHandler = collector;
   f.TouchDown({0, -60});
   f.host.Step();  // the touch test runs before the routine's last step
-  EXPECT_TRUE(check->WasCollected());
+  EXPECT_EQ(collector->count, 1);
   f.host.Step();
   EXPECT_EQ(f.lostLives, 0);
 }
@@ -229,11 +232,13 @@ TEST(CheckPoint, MultiSizeFadesLongerAndReportsNothing) {
   EXPECT_FALSE(check->CanCollect());
   f.host.RunFor(0.2);
   EXPECT_TRUE(check->CanCollect());
+  eng::Ref<CheckPoint> alive(check);
   f.TouchDown({0, -60});
-  f.host.Steps(2);
-  EXPECT_TRUE(check->WasCollected());
+  f.host.Step();  // touched: it ends at once, long before its time is up
+  EXPECT_FALSE(alive);
   EXPECT_EQ(collector->count, 0);
-  f.host.Step();
+  f.host.RunFor(6);
+  EXPECT_EQ(f.lostLives, 0);
   EXPECT_EQ(f.ChildrenNamed(f.itemParent, "CheckPoint_7_deathAnimation"), 0);
 }
 
