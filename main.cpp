@@ -1,24 +1,18 @@
-// The game's executable: parses the command line and runs the engine with the
-// game's first scene.
+// The game's executable and composition root: parses the command line, builds
+// the first scene with the start-up component and its managers, and hands the
+// purchase and deep-link parts (which live in libraries above core) to Main.
 #include <string>
 #include <vector>
 
+#include "core/app/main.h"
+#include "core/app/main_scene.h"
 #include "engine/app.h"
 #include "engine/client_config.h"
 #include "engine/data_folder.h"
-#include "engine/component.h"
 #include "engine/log.h"
 #include "engine/scene.h"
-
-namespace {
-
-// Stands in the first scene until the game's start-up component lands.
-class EngineStartedProbe : public eng::Component {
- protected:
-  void Awake() override { eng::Log::Info("Engine started"); }
-};
-
-}  // namespace
+#include "screens/login_deep_link_handler.h"
+#include "store/iap_manager.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -31,7 +25,12 @@ int main(int argc, char** argv) {
   if (!options->dataDir.empty()) eng::DataFolder::SetPath(options->dataDir);
   if (!eng::ClientConfig::ApplyCommandLine(argc, argv)) return 2;
   eng::SceneRegistry::Register("Main", [](eng::Scene& scene) {
-    scene.CreateRoot("Main")->AddComponent<EngineStartedProbe>();
+    Main* main = BuildMainScene(scene);
+    eng::Ref<IAPManager> purchases = main->gameObject().AddComponent<IAPManager>();
+    main->SetupInAppPurchases = [purchases] {
+      if (IAPManager* manager = purchases.get()) manager->Setup();
+    };
+    main->ListenForDeepLinks = [] { LoginDeepLinkHandler::ListenForDeepLinks(); };
   });
   return eng::RunApp(*options, "Main");
 }

@@ -3,6 +3,7 @@
 #include "engine/app.h"
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <thread>
 
@@ -10,7 +11,12 @@
 #include "engine/client_config.h"
 #include "engine/clock.h"
 #include "engine/data_folder.h"
+#include "engine/display.h"
 #include "engine/log.h"
+#include "engine/screen.h"
+#include "engine/ui_renderer.h"
+#include "engine/ui_system.h"
+#include "engine/window.h"
 #include "engine/web.h"
 #include "engine/world.h"
 
@@ -56,6 +62,16 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, 
       } else {
         options.frameRate = static_cast<int>(n);
       }
+    } else if (a == "--window-size") {
+      auto v = value(i, a);
+      if (!v) return std::nullopt;
+      int w = 0, h = 0;
+      if (std::sscanf(v->c_str(), "%dx%d", &w, &h) != 2 || w < 16 || h < 16 || w > 8192 || h > 8192) {
+        if (error) *error = a + " wants WIDTHxHEIGHT, got " + *v;
+        return std::nullopt;
+      }
+      options.screenWidth = w;
+      options.screenHeight = h;
     } else if (a == "--headless") {
       options.headless = true;
     } else {
@@ -70,6 +86,14 @@ int RunApp(const AppOptions& options, const std::string& firstScene, const AppHo
     Log::Warning("Could not open the log file " + options.logFile);
   }
   std::signal(SIGINT, OnQuitSignal);
+  // The phone game's screen: portrait, shown letterboxed in the window.
+  Screen::SetSize(options.screenWidth, options.screenHeight);
+  std::unique_ptr<Window> window;
+  if (!options.headless) {
+    std::string why;
+    window = Window::Open("Tovalin", options.screenWidth, options.screenHeight, &why);
+    if (!window) Log::Info("No display (" + why + "); running headless");
+  }
   std::signal(SIGTERM, OnQuitSignal);
 
   if (!options.dataDir.empty()) DataFolder::SetPath(options.dataDir);
@@ -82,6 +106,9 @@ int RunApp(const AppOptions& options, const std::string& firstScene, const AppHo
   http.lowSpeedLimitBytes = ClientConfig::LowSpeedLimitBytes();
   http.lowSpeedTimeSeconds = ClientConfig::LowSpeedTimeSeconds();
   Web::Install(world, nullptr, http);
+  UiSystem::Install(world);
+  Display::Install(world);
+  UiRenderer::Install(world);
   Application::InstallLowMemorySignal();
   world.AddFrameHook(FramePhase::Input, [] { Application::PollLowMemorySignal(); });
   if (hooks.onWorldCreated) hooks.onWorldCreated(world);
@@ -92,7 +119,8 @@ int RunApp(const AppOptions& options, const std::string& firstScene, const AppHo
   auto next = std::chrono::steady_clock::now();
   while (!world.quitRequested() && !gQuitSignal) {
     if (options.quitAfterSeconds >= 0 && realClock.RealtimeSeconds() >= options.quitAfterSeconds) break;
-    world.Frame();
+    if (window) window->PumpEvents(world);
+    if (world.Frame() && window && Display::frame()) window->Present(*Display::frame());
     next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(tick);
     const auto now = std::chrono::steady_clock::now();
     if (next < now) {
@@ -102,6 +130,7 @@ int RunApp(const AppOptions& options, const std::string& firstScene, const AppHo
     }
   }
   if (hooks.onQuit) hooks.onQuit(world);
+  if (!options.screenshot.empty()) Display::SaveScreenshot(options.screenshot);
   Web::Uninstall();
   Log::Info("Quitting");
   return 0;

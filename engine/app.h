@@ -18,6 +18,8 @@ struct AppOptions {
   std::string logFile;            // --log-file FILE
   bool headless = false;          // --headless
   std::string screenshot;         // --screenshot FILE, written when the app quits
+  int screenWidth = 540;          // --window-size WxH: the screen in pixels
+  int screenHeight = 960;
   std::vector<std::string> rest;  // options the engine does not know, for the game
 };
 

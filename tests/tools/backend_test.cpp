@@ -355,3 +355,75 @@ TEST_F(BackendTest, StopsWhenItsParentEnds) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every key the client's player-data store reads from a payload.
+const char* const kPlayerDataKeys[] = {
+    "lives", "cookies", "prize", "event_start_time", "event_start_time_override", "event_rules_override",
+    "updated_at", "state", "promo_code", "social", "item_list", "rotating_message", "hub_message",
+    "game_time_elapsed", "lock_game_time_elapsed", "active_players", "time", "rank", "total_players",
+    "status_ping_rate", "PointsForLife", "WinningCookieAmount", "TieCookieAmount", "BonusCookieAmount",
+    "LoseCookieAmount", "item_spawn_min", "item_spawn_max", "settings"};
+
+void ExpectEveryPlayerDataKey(const json& reply, const std::string& what) {
+  for (const char* key : kPlayerDataKeys) EXPECT_TRUE(reply.contains(key)) << what << " lacks " << key;
+  const json& settings = reply["settings"];
+  for (const char* block : {"battlemode", "storemode"}) {
+    for (const char* member : {"enabled", "sub_text", "greyed_out"}) {
+      EXPECT_TRUE(settings[block].contains(member)) << what << " " << block << " lacks " << member;
+    }
+  }
+  EXPECT_TRUE(settings["event"].contains("init_delay")) << what;
+  EXPECT_TRUE(settings["auth"].is_object()) << what;
+  for (const char* member : {"AdsEnabled", "BannerContent", "AdLinkUrl", "AdItemImageUrl", "GameOverVideo",
+                             "PreGameVideo"}) {
+    EXPECT_TRUE(settings["adconfig"].contains(member)) << what << " adconfig lacks " << member;
+  }
+}
+
+}  // namespace
+
+TEST_F(BackendTest, StatusAndPlayerCarryEveryPlayerDataKey) {
+  Start("pregame");
+  const std::string token = SignUp("kim");
+  auto res = client_->Get("/v1/status-v3");
+  ASSERT_TRUE(res);
+  ExpectEveryPlayerDataKey(json::parse(res->body), "status-v3");
+  json player = Ok("player", {{"token", token}});
+  ExpectEveryPlayerDataKey(player, "player");
+  for (const char* key : {"token", "auth_token", "username", "battle_count", "total_play_count"}) {
+    EXPECT_TRUE(player.contains(key)) << "player lacks " << key;
+  }
+}
+
+TEST_F(BackendTest, AdminFlushGoesOutOnceWithTheNextPlayerReply) {
+  Start("live");
+  const std::string token = SignUp("lou");
+  json admin = Admin({{"flush", {{"lou", {{"log_out_user", true}, {"lives", 0}}}}}});
+  ASSERT_FALSE(admin.contains("error")) << admin.dump();
+  json first = Ok("player", {{"token", token}});
+  ASSERT_TRUE(first.contains("flush_data"));
+  EXPECT_TRUE(first["flush_data"]["log_out_user"].get<bool>());
+  EXPECT_EQ(first["flush_data"]["lives"], 0);
+  EXPECT_EQ(first["flush_data"]["state"], 2);
+  EXPECT_FALSE(Ok("player", {{"token", token}}).contains("flush_data"));
+  EXPECT_EQ(Admin({{"flush", {{"nobody", {{"log_out_user", true}}}}}}).value("error", ""), "unknown player nobody");
+}
+
+TEST_F(BackendTest, SyncAcceptsTheClientPayloadAndRejectsAMalformedOne) {
+  Start("pregame");
+  const std::string token = SignUp("max");
+  const json payload = {{"token", token}, {"offset", -1.0}, {"serverTime", "2026-12-30T06:00:00Z"},
+                        {"time", "12/30/2026 6:00:05 AM"}};
+  Ok("event/sync", payload);
+  json anonymous = payload;
+  anonymous["token"] = "";
+  EXPECT_EQ(Post("event/sync", "SSyncPlayer", anonymous).value("error", "?"), "");
+  json bad = payload;
+  bad["offset"] = "soon";
+  EXPECT_NE(Post("event/sync", "SSyncPlayer", bad).value("error", ""), "");
+  json state = json::parse(client_->Get("/admin/state")->body);
+  EXPECT_EQ(state["players"][token]["syncs"], 1);
+  EXPECT_EQ(state["players"][token]["last_sync_offset"], -1.0);
+}

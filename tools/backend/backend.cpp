@@ -234,6 +234,77 @@ json Backend::PlayerData(const Player& player) {
   return j;
 }
 
+json Backend::FullData(Player* player, bool deliver_flush) {
+  const Show& show = state_.show;
+  const int64_t now = Now();
+  const Phase phase = CurrentPhase(show, now);
+  json s = json::object();
+  s["lives"] = player ? player->lives : 0;
+  s["cookies"] = player ? player->cookies : 0;
+  s["prize"] = show.prize;
+  s["event_start_time"] = IsoUtc(show.start_time);
+  s["event_start_time_override"] = "";
+  s["event_rules_override"] = "";
+  s["updated_at"] = IsoUtc(now);
+  s["state"] = static_cast<int>(phase);
+  s["promo_code"] = player ? player->promo_code : std::string("PROMO000");
+  s["social"] = json::array({
+      {{"enabled", true}, {"social", 0}, {"label", "@tovalin"}, {"link", "https://twitch.example/tovalin"}},
+      {{"enabled", true}, {"social", 1}, {"label", "Tovalin"}, {"link", "https://video.example/tovalin"}},
+      {{"enabled", false}, {"social", 2}, {"label", "@tovalin"}, {"link", "https://clips.example/tovalin"}},
+  });
+  // No sponsor items (3, 4) until the client has their templates.
+  s["item_list"] = json::array({0, 1, 2, 5, 6});
+  s["rotating_message"] = json::array({"The show starts soon", "Keep your finger on the screen"});
+  s["hub_message"] = show.hub_message;
+  s["game_time_elapsed"] = GameTimeElapsed(show, now);
+  s["lock_game_time_elapsed"] = phase != Phase::Live;
+  s["active_players"] = std::max(1, ActivePlayers());
+  s["time"] = player ? player->time : 0.0;
+  s["rank"] = player ? player->rank : -1;
+  s["total_players"] = TotalPlayers();
+  s["status_ping_rate"] = show.status_ping_rate;
+  s["item_spawn_min"] = 2.0;
+  s["item_spawn_max"] = 5.0;
+  s["PointsForLife"] = show.points_for_life;
+  s["WinningCookieAmount"] = show.winning_cookies;
+  s["TieCookieAmount"] = show.tie_cookies;
+  s["BonusCookieAmount"] = show.bonus_cookies;
+  s["LoseCookieAmount"] = show.lose_cookies;
+  json auth = {{"sms", true}, {"google", false}, {"apple", false}};
+  if (show.instant_verify) auth["v"] = true;
+  const std::string battle_text = show.battle_mode ? "Fight a friend" : "Battles are closed";
+  const std::string store_text = show.store_mode ? "Get more lives" : "The store is closed";
+  s["settings"] = {
+      {"auth", auth},
+      {"battlemode", {{"enabled", show.battle_mode}, {"sub_text", battle_text}, {"greyed_out", !show.battle_mode}}},
+      {"storemode", {{"enabled", show.store_mode}, {"sub_text", store_text}, {"greyed_out", !show.store_mode}}},
+      {"event", {{"init_delay", show.init_delay}}},
+      // Named after the client's ad-settings fields, which it reads by name.
+      {"adconfig",
+       {{"AdsEnabled", show.ads_enabled},
+        {"BannerContent", "Tovalin test show"},
+        {"AdLinkUrl", "https://sponsor.example/"},
+        {"AdItemImageUrl", ""},
+        {"GameOverVideo", ""},
+        {"PreGameVideo", ""}}},
+  };
+  if (player != nullptr) {
+    s["username"] = player->username;
+    s["battle_count"] = player->battle_count;
+    s["total_play_count"] = player->play_count;
+    if (deliver_flush && !player->pending_flush.empty()) {
+      json flush = json::parse(player->pending_flush, nullptr, false);
+      if (flush.is_object()) {
+        if (!flush.contains("state")) flush["state"] = static_cast<int>(phase);
+        s["flush_data"] = flush;
+      }
+      player->pending_flush.clear();
+    }
+  }
+  return s;
+}
+
 void Backend::Post(httplib::Server& server, const std::string& path, Handler handler) {
   server.Post("/v1/" + path, [this, path, handler](const httplib::Request& req, httplib::Response& res) {
     const httplib::Params form = ReadForm(req);

@@ -69,6 +69,12 @@ class Backend {
 
   // The player-data keys every account reply carries.
   json PlayerData(const Player& player);
+  // Every key the client's player-data store knows: the show, the switches and
+  // settings, and the player's own values (defaults without a player). With
+  // `deliver_flush`, a pending flush of the player goes out under
+  // "flush_data" (carrying the show's "state" unless it names one, since the
+  // reply's members arrive sorted by name) and is cleared.
+  json FullData(Player* player, bool deliver_flush = false);
 
   // Counts of players taking part in the current show.
   int ActivePlayers();

@@ -49,6 +49,9 @@ struct Player {
   bool eliminated = false;
   bool winner = false;
   int buyins_used = 0;
+  // A "flush_data" object (JSON text) set from the admin route, handed out once
+  // with the player's next "player" or signed-in "status-v3" reply.
+  std::string pending_flush;
 };
 
 struct Battle {
@@ -100,7 +103,8 @@ struct Show {
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Player, token, auth_token, username, phone_number, email, code,
                                                 code_issued_at, verified, rules_shown, lives, cookies, rank, time,
                                                 play_count, battle_count, promo_code, promos_used, syncs,
-                                                last_sync_offset, show_id, in_event, eliminated, winner, buyins_used)
+                                                last_sync_offset, show_id, in_event, eliminated, winner, buyins_used,
+                                                pending_flush)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Battle, id, token, opponent_username, opponent_cookies, joined_at_ms,
                                                 opponent_out_after, opponent_x, opponent_y, pings, samples_received,
                                                 bonus_pickups, player_out, result, cookies_value, bonus_cookies)

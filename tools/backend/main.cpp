@@ -20,12 +20,12 @@
 //
 // | Path              | Payload keys read                          | Reply keys                                   | Rules |
 // |-------------------|--------------------------------------------|----------------------------------------------|-------|
-// | GET status-v3     | -                                          | state, event_start_time, updated_at, prize,  | Phase from the schedule or the pin; game time counts from the start, |
-// |                   |                                            | active_players, total_players,               | locked outside the live phase. Players counted are those in the |
-// |                   |                                            | game_time_elapsed, lock_game_time_elapsed,   | current show. settings: auth {sms, google, apple, v when instant}, |
-// |                   |                                            | status_ping_rate, hub_message, item_list,    | battlemode/storemode {enabled, sub_text, greyed_out}, event |
-// |                   |                                            | item_spawn_min/max, PointsForLife, *Cookie-  | {init_delay}, adconfig {AdsEnabled, BannerContent, AdLinkUrl, |
-// |                   |                                            | Amount, settings                             | AdItemImageUrl, GameOverVideo, PreGameVideo}. |
+// | GET status-v3     | -                                          | every player-data key: state, prize, times,  | Phase from the schedule or the pin; game time counts from the start, |
+// |                   |                                            | counts, social, item_list, rotating_message, | locked outside the live phase. Players counted are those in the |
+// |                   |                                            | spawn times, cookie amounts, settings; with  | current show. settings: auth {sms, google, apple, v when instant}, |
+// |                   |                                            | a known Authorization also the player's own  | battlemode/storemode {enabled, sub_text, greyed_out}, event |
+// |                   |                                            | values                                       | {init_delay}, adconfig {AdsEnabled, BannerContent, AdLinkUrl, |
+// |                   |                                            |                                              | AdItemImageUrl, GameOverVideo, PreGameVideo}. |
 // | player/create     | username, phone_number, email              | username, token                              | All three required (e-mail with "@"). A known name with the same |
 // |                   |                                            |                                              | phone and e-mail is the same account (new device); else "taken". |
 // |                   |                                            |                                              | New accounts: 3 lives, 0 cookies, own promo code. With instant |
@@ -33,7 +33,10 @@
 // | player/code       | token, username                            | result                                       | New 6-digit code, valid 600 s, written to the log. |
 // | player/verify     | token, verification_code                   | token, auth_token, show_rules + player data  | Code must match the last one issued and be fresh; issues the auth |
 // |                   |                                            |                                              | token once; show_rules true only on the first verification. |
-// | player            | token                                      | player data, auth_token                      | auth_token "" for an account never verified (signs the client out). |
+// | player            | token                                      | every player-data key as for status-v3,      | auth_token "" for an account never verified (signs the client out). |
+// |                   |                                            | token, auth_token, username, battle_count,   | A pending flush goes out once under flush_data, with the phase |
+// |                   |                                            |                                              | under "state" unless the flush names one. |
+// |                   |                                            | total_play_count, flush_data when pending    | |
 // | player/promo      | token, promo_code                          | lives, cookies                               | Codes from the state's promo table grant their cookies/lives; another |
 // |                   |                                            |                                              | player's own code grants 100 cookies to both; each code once per |
 // |                   |                                            |                                              | player; unknown: "Invalid Promo Code". |
@@ -45,7 +48,8 @@
 // | event/results     | event_sessionId, token, time               | is_winner, buyin_active, lives, time,        | Winner as for the ping; otherwise buy-in offered when out of lives |
 // |                   |                                            | game_time_elapsed                            | (-1) in a live show and no revive bought yet this show. |
 // | event/eliminated  | event_sessionId, token, time               | player data                                  | Marks the player out (not a winner); rank = players still in. |
-// | event/sync        | token, offset, serverTime, time            | player data                                  | Counts the sync and keeps the offset. |
+// | event/sync        | token, offset, serverTime, time            | player data                                  | offset a number, the times texts. Counts the sync and keeps the offset; |
+// |                   |                                            |                                              | an empty token (not signed in) is accepted with an empty result. |
 // | battle/join       | token, username, cookies                   | battle_sessionId, oppenent_username,         | Battle mode on and pregame only. A simulated opponent that lifts its |
 // |                   |                                            | oppenent_cookies                             | finger 40..400 s after the join. |
 // | battle/ping       | battle_sessionId, token, position          | position (JSON text of s,t,x,y samples),     | Four opponent samples per 1 s on the grid; gameover once the |
@@ -61,7 +65,8 @@
 //
 // Admin (127.0.0.1 only): GET /admin/state (whole state plus "phase"); POST /admin/state with a JSON
 // object of any of "phase" ("schedule" unpins), "show_in", "start_time", "new_show", "show" {fields},
-// "players" {username: {fields}}, "promos" {code: {"cookies": n, "lives": n}}; GET /admin/last-code?user=NAME.
+// "players" {username: {fields}}, "promos" {code: {"cookies": n, "lives": n}}, "flush" {username: {flush
+// object, e.g. "log_out_user": true}} (sent once with that player's next "player" reply); GET /admin/last-code?user=NAME.
 #include <signal.h>
 #include <sys/prctl.h>
 #include <unistd.h>

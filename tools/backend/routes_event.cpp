@@ -110,6 +110,16 @@ Reply Eliminated(Backend& b, const json& in) {
 }
 
 Reply Sync(Backend& b, const json& in) {
+  // The client's payload: token, offset (seconds), serverTime and time (texts).
+  if (!in.contains("offset") || !in.at("offset").is_number()) return Reply::Fail("The sync needs a numeric offset");
+  for (const char* key : {"serverTime", "time"}) {
+    if (!in.contains(key) || !in.at(key).is_string()) return Reply::Fail(std::string("The sync needs a text ") + key);
+  }
+  // A client that is not signed in (the screen guard syncs before the show) has no account to count it on.
+  if (AsString(in, "token").empty()) {
+    b.Log("[Backend] clock sync without an account, offset " + std::to_string(AsDouble(in, "offset", 0)));
+    return Reply{};
+  }
   std::string error;
   Player* p = b.RequirePlayer(in, &error);
   if (p == nullptr) return Reply::Fail(error);

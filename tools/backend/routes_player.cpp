@@ -101,7 +101,9 @@ Reply Info(Backend& b, const json& in) {
   if (p == nullptr) return Reply::Fail(error);
   b.SyncShow(*p);
   Reply r;
-  r.result = b.PlayerData(*p);
+  r.changed = !p->pending_flush.empty();
+  r.result = b.FullData(p, true);
+  r.result["token"] = p->token;
   // An account that never finished verifying has no sign-in to keep: the client drops its saved one.
   r.result["auth_token"] = p->verified ? p->auth_token : std::string();
   return r;

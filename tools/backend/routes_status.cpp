@@ -7,49 +7,6 @@
 namespace backend {
 namespace {
 
-json StatusReply(Backend& b) {
-  const Show& show = b.state().show;
-  const int64_t now = b.Now();
-  const Phase phase = CurrentPhase(show, now);
-  json s = json::object();
-  s["state"] = static_cast<int>(phase);
-  s["event_start_time"] = IsoUtc(show.start_time);
-  s["updated_at"] = IsoUtc(now);
-  s["prize"] = show.prize;
-  s["active_players"] = std::max(1, b.ActivePlayers());
-  s["total_players"] = b.TotalPlayers();
-  s["game_time_elapsed"] = GameTimeElapsed(show, now);
-  s["lock_game_time_elapsed"] = phase != Phase::Live;
-  s["status_ping_rate"] = show.status_ping_rate;
-  s["hub_message"] = show.hub_message;
-  // No sponsor items (3, 4) until the client has their templates.
-  s["item_list"] = json::array({0, 1, 2, 5, 6});
-  s["item_spawn_min"] = 2.0;
-  s["item_spawn_max"] = 5.0;
-  s["PointsForLife"] = show.points_for_life;
-  s["WinningCookieAmount"] = show.winning_cookies;
-  s["TieCookieAmount"] = show.tie_cookies;
-  s["BonusCookieAmount"] = show.bonus_cookies;
-  s["LoseCookieAmount"] = show.lose_cookies;
-  json auth = {{"sms", true}, {"google", false}, {"apple", false}};
-  if (show.instant_verify) auth["v"] = true;
-  s["settings"] = {
-      {"auth", auth},
-      {"battlemode", {{"enabled", show.battle_mode}, {"sub_text", ""}, {"greyed_out", !show.battle_mode}}},
-      {"storemode", {{"enabled", show.store_mode}, {"sub_text", ""}, {"greyed_out", !show.store_mode}}},
-      {"event", {{"init_delay", show.init_delay}}},
-      // Named after the client's ad-settings fields, which it reads by name.
-      {"adconfig",
-       {{"AdsEnabled", show.ads_enabled},
-        {"BannerContent", ""},
-        {"AdLinkUrl", ""},
-        {"AdItemImageUrl", ""},
-        {"GameOverVideo", ""},
-        {"PreGameVideo", ""}}},
-  };
-  return s;
-}
-
 bool IsLoopback(const httplib::Request& req) { return req.remote_addr == "127.0.0.1"; }
 
 void SendJson(httplib::Response& res, const json& j, int status = 200) {
@@ -113,6 +70,17 @@ std::string ApplyAdmin(Backend& b, State& st, const json& body) {
       *p = pj.get<Player>();
     }
   }
+  if (body.contains("flush")) {
+    const json& flush = body.at("flush");
+    if (!flush.is_object()) return "flush must map players to flush objects";
+    for (auto it = flush.begin(); it != flush.end(); ++it) {
+      Player* p = st.FindByUsername(it.key());
+      if (p == nullptr) p = st.FindByToken(it.key());
+      if (p == nullptr) return "unknown player " + it.key();
+      if (!it.value().is_object()) return "the flush for " + it.key() + " must be a JSON object";
+      p->pending_flush = it.value().dump();
+    }
+  }
   if (body.contains("promos")) {
     for (auto it = body.at("promos").begin(); it != body.at("promos").end(); ++it) st.promos[it.key()] = it.value();
   }
@@ -126,7 +94,8 @@ void RegisterStatusAndAdminRoutes(httplib::Server& server, Backend& backend) {
   server.Get("/v1/status-v3", [b](const httplib::Request& req, httplib::Response& res) {
     b->Log(std::string("[Request] GET status-v3") + (req.has_header("Authorization") ? " Authorization=***" : ""));
     std::lock_guard<std::mutex> lock(b->mutex());
-    SendJson(res, StatusReply(*b));
+    // A signed-in client gets its own values with the show's.
+    SendJson(res, b->FullData(b->state().FindByAuth(req.get_header_value("Authorization"))));
   });
 
   server.Get("/admin/state", [b](const httplib::Request& req, httplib::Response& res) {

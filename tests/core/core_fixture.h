@@ -1,0 +1,62 @@
+// A fresh game world for the app-core tests: its own saved settings, data
+// folder and configuration, the player-data store at its defaults, and an
+// HTTP client pumped by the test host's frames.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "core/data/player_data_manager.h"
+#include "engine/client_config.h"
+#include "engine/data_folder.h"
+#include "engine/saved_settings.h"
+#include "engine/test_host.h"
+#include "engine/web.h"
+#include "support/temp_folder.h"
+
+namespace coretest {
+
+class CoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    eng::DataFolder::SetPath(folder.path());
+    eng::SavedSettings::ResetForTests(folder.path());
+    eng::ClientConfig::ResetForTests();
+    PlayerDataManager::ResetForTests();
+    host = std::make_unique<eng::TestHost>();
+    eng::Web::Install(host->world());
+  }
+  void TearDown() override {
+    eng::Web::Uninstall();
+    host.reset();
+    PlayerDataManager::ResetForTests();
+  }
+
+  // Points the API client at `baseUrl` (ending in "/v1/").
+  static void UseBackend(const std::string& baseUrl) {
+    const char* argv[] = {"test", "--backend", baseUrl.c_str()};
+    ASSERT_TRUE(eng::ClientConfig::ApplyCommandLine(3, argv));
+  }
+
+  // Frames run on the test clock, but transfers are real: each frame gives
+  // the network a moment, for a bounded number of frames.
+  bool PumpUntil(const std::function<bool()>& done, int frames = 3000) {
+    for (int i = 0; i < frames && !done(); ++i) {
+      host->Step();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return done();
+  }
+
+  const eng::LogCapture& log() { return host->log(); }
+
+  test::TempFolder folder;
+  std::unique_ptr<eng::TestHost> host;
+};
+
+}  // namespace coretest
