@@ -10,7 +10,7 @@
 #include "engine/time.h"
 #include "gameplay/item_spawner.h"
 #include "gameplay/node_spawner.h"
-#include "gameplay/rect_hits.h"
+#include "core/ui/util.h"
 
 namespace {
 float Dt() { return static_cast<float>(eng::Time::deltaTime()); }
@@ -101,10 +101,10 @@ void BombBehaviour::UpdateItem(eng::GameObject* fingerHitBox) {
   if (!mIsArmed || !fingerHitBox) return;
   const eng::RectTransform& finger = fingerHitBox->rectTransform();
   bool hit = false;
-  if (const eng::GameObject* body = BodyHitBox()) hit = rect_hits::RectContainsRect(body->rectTransform(), finger);
+  if (const eng::GameObject* body = BodyHitBox()) hit = Util::RectContainsRect(body->rectTransform(), finger);
   if (!hit && mIsLaserActive) {
     for (const auto& beam : Beams()) {
-      if (const eng::GameObject* b = beam.get(); b && rect_hits::RectContainsRect(b->rectTransform(), finger)) {
+      if (const eng::GameObject* b = beam.get(); b && Util::RectContainsRect(b->rectTransform(), finger)) {
         hit = true;
         break;
       }

@@ -9,7 +9,7 @@
 #include "engine/resources.h"
 #include "engine/time.h"
 #include "gameplay/item_spawner.h"
-#include "gameplay/rect_hits.h"
+#include "core/ui/util.h"
 
 namespace {
 float Dt() { return static_cast<float>(eng::Time::deltaTime()); }
@@ -69,7 +69,7 @@ eng::Routine CheckPointBehaviour::LifeAnimation() {
 void CheckPointBehaviour::UpdateItem(eng::GameObject* fingerHitBox) {
   if (!mCanCollect || !fingerHitBox) return;
   const eng::GameObject* box = HitBox();
-  if (!box || !rect_hits::RectContainsRect(box->rectTransform(), fingerHitBox->rectTransform())) return;
+  if (!box || !Util::RectContainsRect(box->rectTransform(), fingerHitBox->rectTransform())) return;
   if (ReportsCollection() && mItemConfig) {
     if (ItemSpawner* spawner = mSpawner.get()) spawner->OnSpecialItemCollected(mItemConfig->type);
   }

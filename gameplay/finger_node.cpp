@@ -6,7 +6,7 @@
 #include "engine/game_object.h"
 #include "engine/time.h"
 #include "gameplay/node_spawner.h"
-#include "gameplay/rect_hits.h"
+#include "core/ui/util.h"
 
 namespace {
 
@@ -124,7 +124,7 @@ void FingerNode::CheckItemOverlay(std::vector<eng::Ref<eng::GameObject>>& rects)
       rects.erase(rects.begin() + static_cast<long>(i));
       continue;
     }
-    if (own && rect_hits::RectContainsRect(rect->rectTransform(), own->rectTransform())) {
+    if (own && Util::RectContainsRect(rect->rectTransform(), own->rectTransform())) {
       mNodeState = NodeState::ItemHit;
       return;
     }

@@ -1,8 +1,7 @@
 // What the gameplay pieces need from the app core: the backend client, the
-// player-data store and the saved settings. The app core's classes
-// (KeskApiHandler, PlayerDataManager) are not part of this build yet, so the
-// game screen installs these hooks at start-up; until it does, each hook
-// answers as an empty store would and sends nothing.
+// player-data store and the saved settings. Each hook left empty goes to the
+// app core itself (KeskApiHandler, PlayerDataManager); tests set them to
+// watch what is sent and to choose what the store holds.
 #pragma once
 
 #include <functional>
@@ -11,8 +10,7 @@
 
 #include "engine/json.h"
 
-// Static hooks, main thread only. Tests set them and must put them back
-// (Reset) when done.
+// Static hooks, main thread only. Tests that set them put them back (Reset).
 struct GameplayLinks {
   // Sends "event/died" (MainEventPlayerDied) with this payload and sample
   // reply; the game screen hands the reply text to the player-data store.
@@ -25,6 +23,12 @@ struct GameplayLinks {
   // Whether sponsor items may appear in a battle (ads on and enough plays
   // since the last one collected).
   static inline std::function<bool()> CanSpawnAdItem;
+
+  // The hooks, or the app core where one is empty.
+  static void PlayerDied(const eng::Json& payload, const eng::Json& placeholder);
+  static std::string PlayerToken();
+  static std::vector<int> ItemList();
+  static bool AdItemsAllowed();
 
   static void Reset() {
     SendPlayerDied = nullptr;

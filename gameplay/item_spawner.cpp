@@ -46,14 +46,14 @@ float ItemSpawner::GetRandomSpawnTime() {
 std::optional<ItemData> ItemSpawner::GetRandomItem(double eventSeconds, bool isEventPage) {
   ItemType type = ItemType::CheckPt_3x3;
   if (isEventPage) {
-    const std::vector<int> list = GameplayLinks::GetItemList ? GameplayLinks::GetItemList() : std::vector<int>{};
+    const std::vector<int> list = GameplayLinks::ItemList();
     if (list.empty()) {
       eng::Log::Warning("[ItemSpawner] The server's item list is empty; no item spawned");
       return std::nullopt;
     }
     type = static_cast<ItemType>(list[eng::Random::Range(0, static_cast<int>(list.size()))]);
   } else {
-    const bool adsAllowed = GameplayLinks::CanSpawnAdItem && GameplayLinks::CanSpawnAdItem();
+    const bool adsAllowed = GameplayLinks::AdItemsAllowed();
     if (adsAllowed && !sAdItemActive) {
       if (eventSeconds >= kAdItemSpawnTime) {
         eng::Random::Range(0, 1);

@@ -12,6 +12,7 @@
 
 #include "engine/component.h"
 #include "engine/math.h"
+#include "core/data/item_spawn_settings.h"
 #include "engine/routine.h"
 #include "gameplay/item_data.h"
 #include "gameplay/item_handler.h"
@@ -30,10 +31,10 @@ class ItemSpawner : public eng::Component {
   // Event seconds after which a battle offers only sponsor items.
   static constexpr double kAdItemSpawnTime = 110.0;
 
-  // The gaps between spawns; the player-data store writes the server's
-  // "item_spawn_min" and "item_spawn_max" here.
-  static inline float MIN_SPAWN_DURATION = kDefaultMinSpawnDuration;
-  static inline float MAX_SPAWN_DURATION = kDefaultMaxSpawnDuration;
+  // The gaps between spawns: the values the player-data store writes from
+  // the server's "item_spawn_min" and "item_spawn_max".
+  static inline float& MIN_SPAWN_DURATION = ItemSpawnSettings::MIN_SPAWN_DURATION;
+  static inline float& MAX_SPAWN_DURATION = ItemSpawnSettings::MAX_SPAWN_DURATION;
   // A sponsor item is on the grid (one flag for the whole app).
   static inline bool sAdItemActive = false;
   // Item type to template path, all seven types.

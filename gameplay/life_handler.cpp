@@ -58,16 +58,13 @@ void LifeHandler::LostLife() {
 }
 
 void LifeHandler::ReportDeath(int count) {
-  if (!GameplayLinks::SendPlayerDied) {
-    eng::Log::Warning("[LifeManager] No backend link set; the lost life was not reported");
-    return;
-  }
   eng::Json payload = eng::Json::object();
   payload["event_sessionId"] = mSessionID;
-  payload["token"] = GameplayLinks::GetPlayerToken ? GameplayLinks::GetPlayerToken() : std::string();
+  payload["token"] = GameplayLinks::PlayerToken();
   eng::Json placeholder = eng::Json::object();
   placeholder["lives"] = count;
-  GameplayLinks::SendPlayerDied(payload, placeholder);
+  // Fire and forget: the reply goes to the store, which raises its refresh.
+  GameplayLinks::PlayerDied(payload, placeholder);
 }
 
 void LifeHandler::ResyncLives(int count) {

@@ -111,7 +111,6 @@ TEST(ItemSpawner, EmptyServerListSpawnsNothingWithOneWarning) {
   f.host.Steps(4);
   EXPECT_TRUE(f.spawner->ActiveItems().empty());
   EXPECT_EQ(f.host.log().Count("item list is empty"), 1);
-  GameplayLinks::GetItemList = nullptr;  // missing: the same
   EXPECT_FALSE(ItemSpawner::GetRandomItem(0, true));
 }
 
