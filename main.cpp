@@ -1,19 +1,54 @@
 // The game's executable and composition root: parses the command line, builds
 // the first scene with the start-up component and its managers, and hands the
-// purchase and deep-link parts (which live in libraries above core) to Main.
+// purchase and deep-link parts (which live in libraries above core) to Main,
+// and registers the screens' scenes.
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/app/main.h"
 #include "core/app/main_scene.h"
+#include "core/app/state_id.h"
+#include "core/app/state_manager.h"
 #include "engine/app.h"
 #include "engine/client_config.h"
+#include "engine/component.h"
 #include "engine/data_folder.h"
 #include "engine/log.h"
 #include "engine/scene.h"
+#include "gameplay/game_scene.h"
 #include "screens/login_deep_link_handler.h"
 #include "store/iap_manager.h"
+#include "store/pop_up_ad.h"
 #include "store/pop_up_ad_template.h"
+
+namespace {
+
+std::optional<StateID> StateByName(const std::string& name) {
+  for (int i = static_cast<int>(StateID::LoginScreen); i <= static_cast<int>(StateID::Lobby); ++i) {
+    if (StateIDName(static_cast<StateID>(i)) == name) return static_cast<StateID>(i);
+  }
+  return std::nullopt;
+}
+
+// The --open-screen test option: once start-up's first screen switch has
+// ended (whether its scene loaded or not), asks for the named screen the
+// ordinary way, through the switch guard.
+class OpenScreenAfterStart : public eng::Component {
+ public:
+  StateID Screen = StateID::LoginScreen;
+
+ protected:
+  void Update() override {
+    StateManager* manager = StateManager::Instance.get();
+    if (manager == nullptr || manager->completedSwitches() < 1) return;
+    eng::Log::Info("[tovalin] --open-screen: asking for " + StateIDName(Screen));
+    StateManager::LoadState(Screen, nullptr);
+    SetEnabled(false);
+  }
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -25,14 +60,29 @@ int main(int argc, char** argv) {
   }
   if (!options->dataDir.empty()) eng::DataFolder::SetPath(options->dataDir);
   if (!eng::ClientConfig::ApplyCommandLine(argc, argv)) return 2;
+  std::optional<StateID> openScreen;
+  if (!options->openScreen.empty()) {
+    openScreen = StateByName(options->openScreen);
+    if (!openScreen) {
+      eng::Log::Error("tovalin: --open-screen names no screen: " + options->openScreen);
+      return 2;
+    }
+  }
   RegisterPopUpAdTemplate();
-  eng::SceneRegistry::Register("Main", [](eng::Scene& scene) {
+  GameSceneLinks gameLinks;
+  gameLinks.OpenPopUpAd = [](eng::GameObject* parent, const std::string& videoUrl, std::function<void()> onClosed,
+                             bool canExit, float exitDelay, const std::string& promoUrl) {
+    PopUpAd::CreateNewPopUpAd(parent, videoUrl, std::move(onClosed), canExit, exitDelay, promoUrl);
+  };
+  RegisterGameScene(gameLinks);
+  eng::SceneRegistry::Register("Main", [openScreen](eng::Scene& scene) {
     Main* main = BuildMainScene(scene);
     eng::Ref<IAPManager> purchases = main->gameObject().AddComponent<IAPManager>();
     main->SetupInAppPurchases = [purchases] {
       if (IAPManager* manager = purchases.get()) manager->Setup();
     };
     main->ListenForDeepLinks = [] { LoginDeepLinkHandler::ListenForDeepLinks(); };
+    if (openScreen) scene.CreateRoot("OpenScreenAfterStart")->AddComponent<OpenScreenAfterStart>()->Screen = *openScreen;
   });
   return eng::RunApp(*options, "Main");
 }

@@ -12,7 +12,9 @@
 #include "engine/clock.h"
 #include "engine/data_folder.h"
 #include "engine/display.h"
+#include "engine/input.h"
 #include "engine/log.h"
+#include "engine/number_format.h"
 #include "engine/screen.h"
 #include "engine/ui_renderer.h"
 #include "engine/ui_system.h"
@@ -22,6 +24,8 @@
 
 namespace eng {
 namespace {
+constexpr double kReferenceWidth = 1080;
+constexpr double kReferenceHeight = 1920;
 volatile std::sig_atomic_t gQuitSignal = 0;
 void OnQuitSignal(int) { gQuitSignal = 1; }
 
@@ -72,6 +76,27 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, 
       }
       options.screenWidth = w;
       options.screenHeight = h;
+    } else if (a == "--open-screen") {
+      auto v = value(i, a);
+      if (!v) return std::nullopt;
+      if (v->empty()) {
+        if (error) *error = a + " needs a screen name";
+        return std::nullopt;
+      }
+      options.openScreen = *v;
+    } else if (a == "--hold-finger") {
+      auto v = value(i, a);
+      if (!v) return std::nullopt;
+      const size_t comma = v->find(',');
+      double x = 0, y = 0;
+      if (comma == std::string::npos || !ParseNumber(v->substr(0, comma), &x) ||
+          !ParseNumber(v->substr(comma + 1), &y) || x < 0 || x > kReferenceWidth || y < 0 || y > kReferenceHeight) {
+        if (error) *error = a + " wants X,Y inside the 1080 by 1920 canvas, got " + *v;
+        return std::nullopt;
+      }
+      options.holdFinger = true;
+      options.holdFingerX = static_cast<float>(x);
+      options.holdFingerY = static_cast<float>(y);
     } else if (a == "--headless") {
       options.headless = true;
     } else {
@@ -79,6 +104,12 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, 
     }
   }
   return options;
+}
+
+void ReferenceCanvasToScreen(float x, float y, int width, int height, float* px, float* py) {
+  const float scale = static_cast<float>(width / kReferenceWidth);
+  *px = x * scale;
+  *py = static_cast<float>(height) / 2 + (y - static_cast<float>(kReferenceHeight) / 2) * scale;
 }
 
 int RunApp(const AppOptions& options, const std::string& firstScene, const AppHooks& hooks) {
@@ -112,6 +143,13 @@ int RunApp(const AppOptions& options, const std::string& firstScene, const AppHo
   Application::InstallLowMemorySignal();
   world.AddFrameHook(FramePhase::Input, [] { Application::PollLowMemorySignal(); });
   if (hooks.onWorldCreated) hooks.onWorldCreated(world);
+  if (options.holdFinger) {
+    Vec2 p;
+    ReferenceCanvasToScreen(options.holdFingerX, options.holdFingerY, Screen::width(), Screen::height(), &p.x, &p.y);
+    Input::InjectTouch(0, TouchPhase::Began, p);
+    Log::Info("Holding finger 0 at canvas point " + FormatInvariant(options.holdFingerX) + "," +
+              FormatInvariant(options.holdFingerY));
+  }
   if (!world.LoadFirstScene(firstScene)) return 1;
 
   using Seconds = std::chrono::duration<double>;

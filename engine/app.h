@@ -20,6 +20,13 @@ struct AppOptions {
   std::string screenshot;         // --screenshot FILE, written when the app quits
   int screenWidth = 540;          // --window-size WxH: the screen in pixels
   int screenHeight = 960;
+  // Test options, carried for the game to act on:
+  std::string openScreen;         // --open-screen NAME: a screen to ask for once start-up has shown its first
+  // --hold-finger X,Y: one touch (finger 0) held from the first frame on at this point of the 1080 by 1920
+  // reference canvas (canvas units, origin at the bottom left as for touches).
+  bool holdFinger = false;
+  float holdFingerX = 0;
+  float holdFingerY = 0;
   std::vector<std::string> rest;  // options the engine does not know, for the game
 };
 
@@ -35,8 +42,14 @@ struct AppHooks {
   std::function<void(World&)> onQuit;
 };
 
+// The screen pixel (bottom-left origin) under point (x, y) of the 1080 by
+// 1920 reference canvas on a `width` by `height` screen, for a canvas that
+// matches the screen's width and is centred on it.
+void ReferenceCanvasToScreen(float x, float y, int width, int height, float* px, float* py);
+
 // Builds `firstScene` and runs frames until the world is asked to quit or the
-// quit-after time has passed. Returns the process exit code.
+// quit-after time has passed. With holdFinger set, the held touch begins
+// before the first frame and is never lifted. Returns the process exit code.
 int RunApp(const AppOptions& options, const std::string& firstScene, const AppHooks& hooks = {});
 
 }  // namespace eng

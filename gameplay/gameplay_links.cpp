@@ -22,3 +22,12 @@ std::vector<int> GameplayLinks::ItemList() {
 }
 
 bool GameplayLinks::AdItemsAllowed() { return CanSpawnAdItem ? CanSpawnAdItem() : PlayerDataManager::CanSpawnAdItem(); }
+
+void GameplayLinks::Request(ApiRequest request, const eng::Json& payload, const std::optional<eng::Json>& placeholder,
+                            std::function<void(const std::string&)> onReply) {
+  if (SendRequest) {
+    SendRequest(request, payload, placeholder, std::move(onReply));
+    return;
+  }
+  KeskApiHandler::RequestData(request, payload, placeholder, std::move(onReply));
+}

@@ -5,9 +5,11 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/net/api_request.h"
 #include "engine/json.h"
 
 // Static hooks, main thread only. Tests that set them put them back (Reset).
@@ -23,17 +25,27 @@ struct GameplayLinks {
   // Whether sponsor items may appear in a battle (ads on and enough plays
   // since the last one collected).
   static inline std::function<bool()> CanSpawnAdItem;
+  // Sends one of the game screen's own requests ("event/results",
+  // "event/eliminated") and hands the reply text to `onReply`, which may run
+  // after the screen has gone.
+  static inline std::function<void(ApiRequest request, const eng::Json& payload,
+                                   const std::optional<eng::Json>& placeholder,
+                                   std::function<void(const std::string&)> onReply)>
+      SendRequest;
 
   // The hooks, or the app core where one is empty.
   static void PlayerDied(const eng::Json& payload, const eng::Json& placeholder);
   static std::string PlayerToken();
   static std::vector<int> ItemList();
   static bool AdItemsAllowed();
+  static void Request(ApiRequest request, const eng::Json& payload, const std::optional<eng::Json>& placeholder,
+                      std::function<void(const std::string&)> onReply);
 
   static void Reset() {
     SendPlayerDied = nullptr;
     GetPlayerToken = nullptr;
     GetItemList = nullptr;
     CanSpawnAdItem = nullptr;
+    SendRequest = nullptr;
   }
 };

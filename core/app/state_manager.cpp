@@ -125,4 +125,5 @@ eng::Routine StateManager::LoadScene(StateID state, StateConfigPtr config) {
   } else {
     eng::Log::Info("Failed to load state: " + StateIDName(state));
   }
+  ++mCompletedSwitches;
 }

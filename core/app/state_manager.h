@@ -44,6 +44,8 @@ class StateManager : public eng::Component {
   State* currentState() const { return mCurrentState.get(); }
   // True while a switch runs.
   bool isSwitching() const { return mSwitch.isRunning(); }
+  // Switches carried out to their end so far, whether their scene loaded or not.
+  int completedSwitches() const { return mCompletedSwitches; }
 
  private:
   struct Request {
@@ -59,4 +61,5 @@ class StateManager : public eng::Component {
   eng::Ref<State> mCurrentState;
   std::optional<Request> mWaiting;
   eng::RoutineHandle mSwitch;
+  int mCompletedSwitches = 0;
 };

@@ -1,0 +1,225 @@
+// The game screen's scene, drawn back to front: backdrop, header labels, the
+// grid with its items and the finger, the hearts, the countdown overlay, the
+// connecting label, the game-over panel and the blocker over everything.
+#include "gameplay/game_scene.h"
+
+#include <string>
+
+#include "core/text/localization_manager.h"
+#include "core/time/osfocus_handler.h"
+#include "engine/canvas.h"
+#include "engine/canvas_group.h"
+#include "engine/game_object.h"
+#include "engine/image.h"
+#include "engine/resources.h"
+#include "engine/scene.h"
+#include "engine/text_label.h"
+#include "gameplay/gameplay_templates.h"
+#include "gameplay/item_spawner.h"
+
+namespace {
+
+using eng::Color;
+using eng::GameObject;
+using eng::Vec2;
+
+constexpr const char* kSceneName = "GamePlay";
+constexpr float kHeaderInset = 60;
+constexpr float kHeaderHeight = 90;
+constexpr float kHeaderFontSize = 48;
+constexpr float kClockFontSize = 56;
+constexpr Vec2 kGridOffset{0, -40};
+constexpr Vec2 kGridArea{1080, 1320};
+constexpr float kHeartsFromBottom = 150;
+constexpr float kHeartSpacing = 110;
+constexpr float kCountdownFontSize = 300;
+constexpr float kPromptFontSize = 64;
+constexpr Color kBackdrop{0.10f, 0.08f, 0.20f, 1};
+constexpr Color kGridBackdrop{1, 1, 1, 0.05f};
+constexpr Color kIdleNode{1, 1, 1, 0.15f};
+constexpr Color kOverlayDim{0, 0, 0, 0.55f};
+constexpr Color kBlocker{0.06f, 0.05f, 0.12f, 1};
+
+void Stretch(GameObject* object) {
+  eng::RectTransform& rect = object->rectTransform();
+  rect.SetAnchorMin({0, 0});
+  rect.SetAnchorMax({1, 1});
+  rect.SetSizeDelta({0, 0});
+  rect.SetAnchoredPosition({0, 0});
+}
+
+// A rectangle of `size` at `position` from the point `anchor` of its parent.
+GameObject* Place(GameObject* parent, const char* name, Vec2 anchor, Vec2 position, Vec2 size) {
+  GameObject* o = parent->CreateChild(name);
+  eng::RectTransform& rect = o->rectTransform();
+  rect.SetAnchorMin(anchor);
+  rect.SetAnchorMax(anchor);
+  rect.SetPivot(anchor);
+  rect.SetSizeDelta(size);
+  rect.SetAnchoredPosition(position);
+  return o;
+}
+
+eng::Image* Fill(GameObject* o, Color color) {
+  auto* image = o->AddComponent<eng::Image>();
+  image->color = color;
+  image->raycastTarget = false;
+  return image;
+}
+
+eng::TextLabel* Label(GameObject* o, const std::string& text, float fontSize, eng::TextAnchor alignment) {
+  auto* label = o->AddComponent<eng::TextLabel>();
+  label->text = text;
+  label->fontSize = fontSize;
+  label->alignment = alignment;
+  label->color = Color::White();
+  return label;
+}
+
+// The focus tracker as the countdown overlay uses it.
+FocusLink BindFocus(OSFocusHandler* focus) {
+  eng::Ref<OSFocusHandler> handler(focus);
+  const eng::HandlerKey key("PlaceFingerNowHandler.HandleAppRefoucsed");
+  FocusLink link;
+  link.SetActive = [handler](bool active) {
+    if (handler) handler->SetActive(active);
+  };
+  link.Subscribe = [handler, key](const eng::Object* owner, std::function<void(float)> onRefocused) {
+    if (handler) handler->Subscribe(RefocusCallback(owner, key, std::move(onRefocused)));
+  };
+  link.Unsubscribe = [handler, key](const eng::Object* owner) {
+    if (handler) handler->Unsubscribe(RefocusCallback(owner, key, nullptr));
+  };
+  return link;
+}
+
+}  // namespace
+
+GameState* BuildGameScene(eng::Scene& scene, const GameSceneLinks& links) {
+  gameplay_templates::Register();
+  GameObject* root = scene.CreateRoot(kSceneName);
+  auto* canvas = root->AddComponent<eng::Canvas>();
+  auto* group = root->AddComponent<eng::CanvasGroup>();
+  auto* screen = root->AddComponent<GameState>();
+  screen->StateName = kSceneName;
+  screen->UICanvas = canvas;
+  screen->UICanvasGroup = group;
+  screen->IsMainEvent = true;
+  screen->PlayAdOnStart = true;
+  screen->OpenPopUpAd = links.OpenPopUpAd;
+  screen->BlockerCurve = eng::AnimationCurve::EaseInOut(0, 0, 1, 1);
+
+  GameObject* backdrop = root->CreateChild("Background");
+  Stretch(backdrop);
+  Fill(backdrop, kBackdrop);
+
+  // Header: the player's name, the show clock, the players still in.
+  GameObject* name = Place(root, "PlayerOneUsername", {0, 1}, {kHeaderInset, -kHeaderInset}, {420, kHeaderHeight});
+  screen->PlayerOneUsername = Label(name, "", kHeaderFontSize, eng::TextAnchor::MiddleLeft);
+  GameObject* clock = Place(root, "EventClock", {0.5f, 1}, {0, -kHeaderInset}, {300, kHeaderHeight});
+  Label(clock, "", kClockFontSize, eng::TextAnchor::MiddleCenter);
+  GameObject* remaining = Place(root, "PlayersRemaining", {1, 1}, {-kHeaderInset, -kHeaderInset}, {420, kHeaderHeight});
+  screen->PlayersRemaing = Label(remaining, "", kHeaderFontSize, eng::TextAnchor::MiddleRight);
+  GameObject* remainingCaption =
+      Place(root, "PlayersRemainingCaption", {1, 1}, {-kHeaderInset, -kHeaderInset - kHeaderHeight}, {420, 60});
+  Label(remainingCaption, LocalizationManager::getLocalization("gameplay_playersremaining"), 32,
+        eng::TextAnchor::MiddleRight);
+
+  // The grid: nodes first, then the items, then the finger, all sharing the
+  // grid's centre as their origin; the grid's rectangle is the touch area.
+  GameObject* grid = Place(root, "Grid", {0.5f, 0.5f}, kGridOffset, kGridArea);
+  Fill(grid, kGridBackdrop);
+  GameObject* nodes = Place(grid, "Nodes", {0.5f, 0.5f}, {0, 0}, {0, 0});
+  GameObject* items = Place(grid, "Items", {0.5f, 0.5f}, {0, 0}, {0, 0});
+  GameObject* finger = eng::Resources::Instantiate(gameplay_templates::kFinger, grid);
+  auto* tracker = finger->GetComponent<FingerTracker>();
+
+  GameObject* systems = root->CreateChild("Systems");
+  auto* grid_nodes = systems->AddComponent<NodeSpawner>();
+  grid_nodes->PositionParent = nodes;
+  grid_nodes->PosPrefab = [](eng::World&, GameObject* parent) {
+    return eng::Resources::Instantiate(gameplay_templates::kNode, parent);
+  };
+  grid_nodes->highlightCurve = eng::AnimationCurve::EaseInOut(0, 0, 1, 1);
+  grid_nodes->ItemWarningCurve = eng::AnimationCurve::EaseInOut(0, 0, 1, 1);
+  grid_nodes->IdleColor = kIdleNode;
+
+  GameObject* hearts = Place(root, "Hearts", {0.5f, 0}, {0, kHeartsFromBottom}, {0, 0});
+  auto* lives = systems->AddComponent<LifeHandler>();
+  lives->FingerInput = tracker;
+  lives->LifeIconParent = hearts;
+  lives->LifeIconPrefab = [](eng::World&, GameObject* parent) {
+    return eng::Resources::Instantiate(gameplay_templates::kHeart, parent);
+  };
+  lives->StartPos = {-kHeartSpacing, 0};
+  lives->Offset = {kHeartSpacing, 0};
+  lives->IsMainEvent = true;
+  lives->ShowDeathAnimation = true;
+
+  auto* spawner = systems->AddComponent<ItemSpawner>();
+  spawner->ItemParent = items;
+  spawner->LifeManager = lives;
+  spawner->NodeSpawner = grid_nodes;
+  spawner->FingerInput = tracker;
+  spawner->GameplayHandler = screen;
+  auto* itemManager = systems->AddComponent<ItemManager>();
+  itemManager->Spawner = spawner;
+  itemManager->IsEventPage = true;
+
+  auto* timer = systems->AddComponent<MainEventTimer>();
+  auto* focus = systems->AddComponent<OSFocusHandler>();
+
+  // The place-your-finger countdown.
+  GameObject* overlay = root->CreateChild("PlaceFingerNow");
+  Stretch(overlay);
+  Fill(overlay, kOverlayDim);
+  auto* overlayGroup = overlay->AddComponent<eng::CanvasGroup>();
+  auto* countdown = overlay->AddComponent<PlaceFingerNowHandler>();
+  countdown->TouchNowGroup = overlayGroup;
+  countdown->FocusHandler = BindFocus(focus);
+  countdown->PunchAnimation = eng::AnimationCurve::EaseInOut(0, 1, 1, 0);
+  GameObject* prompt = Place(overlay, "Prompt", {0.5f, 0.5f}, {0, 420}, {960, 200});
+  Label(prompt, LocalizationManager::getLocalization("gameplay_placefinger"), kPromptFontSize,
+        eng::TextAnchor::MiddleCenter);
+  GameObject* number = Place(overlay, "Number", {0.5f, 0.5f}, {0, 80}, {600, 400});
+  countdown->NumberCountDown = Label(number, "10", kCountdownFontSize, eng::TextAnchor::MiddleCenter);
+  countdown->NumberTransform = number;
+  overlayGroup->alpha = 0;
+
+  GameObject* connecting = Place(root, "ConnectingLabel", {0.5f, 0.5f}, {0, 0}, {960, 160});
+  Label(connecting, LocalizationManager::getLocalization("gameplay_connecting"), kPromptFontSize,
+        eng::TextAnchor::MiddleCenter);
+  connecting->SetActive(false);
+
+  // The game-over panel's holder stays active; its UI shows during a game over.
+  GameObject* panelHolder = root->CreateChild("GameOverPanel");
+  Stretch(panelHolder);
+  auto* panel = panelHolder->AddComponent<GameOverHandler>();
+  GameObject* panelUI = panelHolder->CreateChild("GameOverUI");
+  Stretch(panelUI);
+  Fill(panelUI, kOverlayDim);
+  GameObject* title = Place(panelUI, "Title", {0.5f, 0.5f}, {0, 200}, {960, 200});
+  Label(title, LocalizationManager::getLocalization("gameplay_gameover"), 96, eng::TextAnchor::MiddleCenter);
+  panelUI->SetActive(false);
+  panel->GameOverUI = panelUI;
+
+  GameObject* blocker = root->CreateChild("BlockerImage");
+  Stretch(blocker);
+  screen->BlockerImage = blocker;
+  screen->BlockerImageAffect = Fill(blocker, kBlocker);
+  screen->ConnectingLabel = connecting;
+
+  screen->NodeSpawner = grid_nodes;
+  screen->FingerInput = tracker;
+  screen->LifeManager = lives;
+  screen->TimerManager = timer;
+  screen->GameOverManager = panel;
+  screen->ItemHandler = itemManager;
+  screen->PlaceFingerNowManager = countdown;
+  return screen;
+}
+
+void RegisterGameScene(const GameSceneLinks& links) {
+  gameplay_templates::Register();
+  eng::SceneRegistry::Register(kSceneName, [links](eng::Scene& scene) { BuildGameScene(scene, links); });
+}
