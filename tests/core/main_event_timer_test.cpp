@@ -446,18 +446,20 @@ TEST_F(ClockTest, ACallbackThatStartsTheClockAgainHandsTheRestToTheNewCallbacks)
   UseEventServer();
   std::vector<std::string> calls;
   MainEventTimer* clock = MakeClock(true);
-  // The winner callback replaces itself and its partner while it runs.
+  // The winner callback replaces itself and its partner while it runs, and
+  // still reads what it captured afterwards.
+  const std::string done = "old winner done";
   clock->StartTimer(
       "MainEvent", [&] { calls.push_back("old eliminated"); },
-      [&] {
-        calls.push_back("old winner");
+      [&calls, clock, done] {
         clock->StartTimer(
             "again", [&] { calls.push_back("new eliminated"); }, nullptr);
+        calls.push_back(done);
       });
   server.Queue(R"({"is_winner": true, "is_elimiated": true})");
   ASSERT_GT(StepUntilPing(), 0);
   ASSERT_TRUE(AwaitReplies(1));
-  EXPECT_EQ(calls, (std::vector<std::string>{"old winner", "new eliminated"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"old winner done", "new eliminated"}));
   EXPECT_EQ(clock->GetSessionID(), "again");
 }
 
@@ -492,7 +494,7 @@ TEST_F(ClockTest, AReplyAfterTheClockIsGoneStillReachesTheStoreAndNothingElse) {
   EXPECT_FALSE(log().Contains("Failed on "));
 }
 
-TEST_F(ClockTest, ACallbackThatClosesTheScreenStopsTheRestOfTheReply) {
+TEST_F(ClockTest, ACallbackThatClosesTheScreenLetsTheReplyFinish) {
   UseEventServer();
   P::mEventRequestDelay = 5;
   int eliminated = 0;
