@@ -6,3 +6,7 @@
 void OSNotificationManager::UpdateEventNotification() {
   eng::Log::Info("[OSNotificationManager] Local notifications are not available in this build; no show reminder was scheduled");
 }
+
+void OSNotificationManager::ShowNotificationPrompt(NotificationPromptCallback /*callback*/) {
+  eng::Log::Info("[OSNotificationManager] Local notifications are not available in this build");
+}
