@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/date_time.h"
 #include "engine/log.h"
 
 namespace eng {
@@ -25,6 +26,9 @@ World::World(std::unique_ptr<Clock> clock)
   mTime.realtimeSinceStartup = mLastRealtime;
   mPrevious = gCurrent;
   gCurrent = this;
+  // Dates read the world's wall clock, so a test clock moves them too.
+  const Clock* wall = mClock.get();
+  DateTime::SetWallClock([wall] { return wall->WallClock(); });
 }
 
 World::~World() {
@@ -44,6 +48,12 @@ World::~World() {
     scene->mRoots.clear();
   }
   gCurrent = mPrevious;
+  if (gCurrent) {
+    const Clock* wall = &gCurrent->clock();
+    DateTime::SetWallClock([wall] { return wall->WallClock(); });
+  } else {
+    DateTime::SetWallClock(nullptr);
+  }
 }
 
 World* World::Current() { return gCurrent; }

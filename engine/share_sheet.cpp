@@ -1,0 +1,75 @@
+// The desktop share sheet: a log line and a record for tests.
+#include "engine/share_sheet.h"
+
+#include <filesystem>
+#include <utility>
+
+#include "engine/log.h"
+#include "engine/main_thread_queue.h"
+
+namespace eng {
+namespace {
+
+struct State {
+  std::optional<ShareRequest> last;
+  int count = 0;
+  ShareResult result = ShareResult::NotShared;
+  std::string app;
+  int generation = 0;
+};
+
+State& S() {
+  static State state;
+  return state;
+}
+
+}  // namespace
+
+const char* ToString(ShareResult result) {
+  switch (result) {
+    case ShareResult::Unknown: return "Unknown";
+    case ShareResult::Shared: return "Shared";
+    case ShareResult::NotShared: return "NotShared";
+  }
+  return "Unknown";
+}
+
+void ShareSheet::Share(const ShareRequest& request, ResultHandler onResult) {
+  State& s = S();
+  s.last = request;
+  ++s.count;
+  std::error_code ec;
+  const bool exists = std::filesystem::is_regular_file(request.filePath, ec);
+  ShareResult result = s.result;
+  std::string app = s.app;
+  if (exists) {
+    Log::Info("[ShareSheet] Sharing " + request.filePath + " (subject \"" + request.subject + "\", text \"" +
+              request.text + "\"); the desktop has no share sheet, nothing is sent");
+  } else {
+    Log::Warning("[ShareSheet] Nothing to share: no file at " + request.filePath);
+    result = ShareResult::NotShared;
+    app.clear();
+  }
+  const int generation = s.generation;
+  MainThreadQueue::Post([generation, result, app = std::move(app), onResult = std::move(onResult)] {
+    if (S().generation == generation && onResult) onResult(result, app);
+  });
+}
+
+std::optional<ShareRequest> ShareSheet::lastShare() { return S().last; }
+
+int ShareSheet::shareCount() { return S().count; }
+
+void ShareSheet::SetResult(ShareResult result, std::string app) {
+  S().result = result;
+  S().app = std::move(app);
+}
+
+void ShareSheet::ResetForTests() {
+  State& s = S();
+  const int generation = s.generation + 1;
+  s = State();
+  s.generation = generation;
+}
+
+}  // namespace eng
