@@ -244,6 +244,10 @@ TEST_F(BackendTest, CookiePurchaseSpendsCookiesAndRefusesWithoutEnough) {
 TEST_F(BackendTest, BattleRelaysOpponentSamplesAndPaysTheResultOnce) {
   Start("pregame");
   const std::string token = SignUp("fay");
+  EXPECT_EQ(Post("battle/join", "battle/join", {{"token", token}, {"username", "fay"}, {"cookies", 0}})
+                .value("error", ""),
+            "Battle mode is switched off");  // the demo's default until the battle screen exists
+  Admin({{"show", {{"battle_mode", true}}}});
   json joined = Ok("battle/join", {{"token", token}, {"username", "fay"}, {"cookies", 0}});
   const std::string session = joined.value("battle_sessionId", "");
   ASSERT_EQ(session.size(), 7u);

@@ -86,8 +86,8 @@ struct Show {
   std::string phase_pin;      // "pregame", "lobby", "live", "gameover" or empty for the schedule
   int show_id = 1;
   int prize = 100000;
-  bool battle_mode = true;
-  bool store_mode = true;
+  bool battle_mode = false;  // off until the battle screen exists
+  bool store_mode = false;   // off until the store screen exists
   bool ads_enabled = true;
   bool instant_verify = false;  // sign-in type "v": create answers as verified
   double status_ping_rate = 30;
