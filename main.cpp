@@ -18,6 +18,7 @@
 #include "engine/scene.h"
 #include "gameplay/game_scene.h"
 #include "screens/login_deep_link_handler.h"
+#include "screens/menu_scenes.h"
 #include "store/iap_manager.h"
 #include "store/pop_up_ad.h"
 #include "store/pop_up_ad_template.h"
@@ -75,6 +76,7 @@ int main(int argc, char** argv) {
     PopUpAd::CreateNewPopUpAd(parent, videoUrl, std::move(onClosed), canExit, exitDelay, promoUrl);
   };
   RegisterGameScene(gameLinks);
+  RegisterMenuScenes();
   eng::SceneRegistry::Register("Main", [openScreen](eng::Scene& scene) {
     Main* main = BuildMainScene(scene);
     eng::Ref<IAPManager> purchases = main->gameObject().AddComponent<IAPManager>();

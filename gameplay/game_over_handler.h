@@ -1,0 +1,139 @@
+// The panel a gameplay screen shows when a game ends: the buy-in offer with
+// its countdown and buy-back, the contest win, and a battle's win, loss or tie.
+#pragma once
+
+#include <any>
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/time/timer_handler.h"
+#include "engine/animation_curve.h"
+#include "engine/canvas_group.h"
+#include "engine/component.h"
+#include "engine/game_object.h"
+#include "engine/ref.h"
+#include "engine/routine.h"
+#include "engine/text_label.h"
+
+// Numbers are fixed: the screens and the scene refer to them.
+enum class GameOverType { BuyIn = 0, ContestWinner = 1, Winner = 2, Loser = 3, Tie = 4 };
+
+// Called with the life count play resumes with.
+using PlayerContinueHandler = std::function<void(int)>;
+
+// The buy-back purchase button as the panel needs it. The purchase button
+// lives in the store library, above gameplay, so the scene builder binds
+// this to the button (IAPButtonHandler::OnPurchaseItem) and binds the
+// button's success and failure events to PlayerContinued and
+// PlayerContinueOnFailure. An empty hook logs and does nothing.
+struct BuyBackButtonLink {
+  std::function<void()> OnPurchaseItem;
+};
+
+// Opens the full-screen video ad under `parent` and calls `onClosed` once it
+// has gone (the scene builder binds it to PopUpAd::CreateNewPopUpAd, which
+// lives in the store library). When empty the ad is skipped at once.
+using GameOverAdOpener =
+    std::function<void(eng::GameObject* parent, const std::string& videoUrl, std::function<void()> onClosed,
+                       bool canExit, float exitDelay, const std::string& promoUrl)>;
+
+// A component on the panel's holder (which stays active; GameOverUI is the
+// part that hides). Main thread only.
+//
+// ShowGameOver picks the page, counts the play, may play the video ad, fades
+// the panel in, rolls the cookie count up, and then either waits for the
+// player (WaitForFeedback) or fades out after FadeDelay. On the buy-in page a
+// 120 s countdown runs; a confirmed buy-back adds 30 s, fades the panel out
+// and calls the PlayerContinueHandler with 0; a countdown that reaches 0
+// loads the stats screen. The countdown is held still from the buy-back
+// click until the purchase's success or failure arrives, so a revive being
+// paid for never runs out into the stats screen.
+class GameOverHandler : public eng::Component {
+ public:
+  static constexpr float GameOverTimerDuration = 120.0f;
+  static constexpr float kBuyBackExtraSeconds = 30.0f;
+  static constexpr float kAdCloseDelay = 10.0f;
+  static constexpr float kRollUpDuration = 1.0f;
+  static constexpr const char* kFallbackVideo = "Video/BattleMode";
+  // The ad's link when the server gives none; a deployment setting.
+  static std::string DefaultPromoURL();
+  // The page for each GameOverType, by its number.
+  static const std::array<int, 5> sPageByType;
+
+  // Scene fields, set by the scene builder.
+  eng::Ref<eng::GameObject> GameOverUI;
+  std::vector<eng::Ref<eng::GameObject>> GameOverPages;
+  eng::Ref<eng::CanvasGroup> UIGroup;
+  float FadeDelay = 3.0f;
+  float FadeDuration = 0.5f;
+  float FadeInDuration = 0.5f;
+  eng::AnimationCurve FadeCurve = eng::AnimationCurve::Linear(0, 0, 1, 1);
+  bool WaitForFeedback = false;
+  bool ShowAdOnGameOver = false;
+  eng::Ref<TimerHandler> CountDownTimer;
+  eng::Ref<eng::TextLabel> WinTieTitle;
+  eng::Ref<eng::TextLabel> CookiesValueWin;
+  eng::Ref<eng::TextLabel> CookiesValueLose;
+  eng::AnimationCurve PointAnimationCurve = eng::AnimationCurve::Linear(0, 0, 1, 1);
+  BuyBackButtonLink BuyBackBtn;
+  GameOverAdOpener OpenPopUpAd;
+
+  // Shows the panel for this ending with the points (cookies) won and the
+  // bonus cookies shown after a plus sign.
+  void ShowGameOver(GameOverType type, int points, int bonus);
+  // Keeps `handler`, replacing any earlier one.
+  void SubscribeToPlayerContinue(PlayerContinueHandler handler);
+  // The screen marks a game over as under way while it waits for results.
+  void SetAsActive() { mIsActive = true; }
+  // True from SetAsActive or ShowGameOver until the panel has faded out.
+  bool IsActive() const { return mIsActive; }
+
+  // Bound to the buy-back button: starts the revive purchase.
+  void BuyBackIn();
+  // The buy-back purchase was confirmed.
+  void PlayerContinued();
+  // The buy-back purchase failed; `reason` is a text (std::string or const
+  // char*) or anything else, logged as "unknown".
+  void PlayerContinueOnFailure(const std::any& reason);
+  // The countdown reached 0.
+  void OnGameOverTimerEnded();
+
+  // Plays the game-over video ad and ends once it has closed.
+  virtual eng::Routine PlayAd(std::string url, std::string promoURL);
+
+  // Deactivates every page, then activates `index` when it is a page.
+  void ShowPage(int index);
+  void SetPoints(int points, int bonus);
+  void UpdateCookiesText(int value, int bonus);
+
+  eng::Routine GameOverInAnimation();
+  eng::Routine GameOverOutAnimation();
+  eng::Routine OnPlayerContinued();
+  eng::Routine RollUpAnimation();
+
+  int pageIndex() const { return mPageIndex; }
+  GameOverType gameOverType() const { return mGameOverType; }
+  bool isPlayingAd() const { return mIsPlayingAd; }
+  // A buy-back click is waiting for its success or failure.
+  bool isBuyBackPending() const { return mBuyBackPending; }
+
+ private:
+  void OnAdClosed() { mIsPlayingAd = false; }
+  void SetAlpha(float alpha);
+  // Whether the panel is up on the buy-in page, where a buy-back belongs.
+  bool IsOnBuyInPage() const;
+
+  bool mIsActive = false;
+  int mPageIndex = -1;
+  GameOverType mGameOverType = GameOverType::Loser;
+  PlayerContinueHandler mOnPlayerContinue;
+  int mPointsWon = 0;
+  int mBonusPoints = 0;
+  float mBuyInClickTime = 0;
+  bool mIsPlayingAd = false;
+  bool mBuyBackPending = false;
+  // Reused for the cookie label so the roll-up does not allocate each frame.
+  std::string mCookiesText;
+};
