@@ -7,6 +7,8 @@
 
 #include "core/text/localization_manager.h"
 #include "core/time/osfocus_handler.h"
+#include "core/time/timer_handler.h"
+#include "engine/button.h"
 #include "engine/canvas.h"
 #include "engine/canvas_group.h"
 #include "engine/game_object.h"
@@ -38,6 +40,8 @@ constexpr Color kBackdrop{0.10f, 0.08f, 0.20f, 1};
 constexpr Color kGridBackdrop{1, 1, 1, 0.05f};
 constexpr Color kIdleNode{1, 1, 1, 0.15f};
 constexpr Color kOverlayDim{0, 0, 0, 0.55f};
+constexpr Color kHeartAlive{0.9f, 0.2f, 0.3f, 1};
+constexpr Color kHeartUsed{1, 1, 1, 0.2f};
 constexpr Color kBlocker{0.06f, 0.05f, 0.12f, 1};
 
 void Stretch(GameObject* object) {
@@ -95,12 +99,12 @@ FocusLink BindFocus(OSFocusHandler* focus) {
 
 }  // namespace
 
-GameState* BuildGameScene(eng::Scene& scene, const GameSceneLinks& links) {
+GameState* BuildGameScene(eng::Scene& scene, const GameSceneLinks& links, const GameScreenFactory& addScreen) {
   gameplay_templates::Register();
   GameObject* root = scene.CreateRoot(kSceneName);
   auto* canvas = root->AddComponent<eng::Canvas>();
   auto* group = root->AddComponent<eng::CanvasGroup>();
-  auto* screen = root->AddComponent<GameState>();
+  GameState* screen = addScreen ? addScreen(root) : root->AddComponent<GameState>();
   screen->StateName = kSceneName;
   screen->UICanvas = canvas;
   screen->UICanvasGroup = group;
@@ -117,7 +121,7 @@ GameState* BuildGameScene(eng::Scene& scene, const GameSceneLinks& links) {
   GameObject* name = Place(root, "PlayerOneUsername", {0, 1}, {kHeaderInset, -kHeaderInset}, {420, kHeaderHeight});
   screen->PlayerOneUsername = Label(name, "", kHeaderFontSize, eng::TextAnchor::MiddleLeft);
   GameObject* clock = Place(root, "EventClock", {0.5f, 1}, {0, -kHeaderInset}, {300, kHeaderHeight});
-  Label(clock, "", kClockFontSize, eng::TextAnchor::MiddleCenter);
+  eng::TextLabel* clockLabel = Label(clock, "", kClockFontSize, eng::TextAnchor::MiddleCenter);
   GameObject* remaining = Place(root, "PlayersRemaining", {1, 1}, {-kHeaderInset, -kHeaderInset}, {420, kHeaderHeight});
   screen->PlayersRemaing = Label(remaining, "", kHeaderFontSize, eng::TextAnchor::MiddleRight);
   GameObject* remainingCaption =
@@ -154,6 +158,8 @@ GameState* BuildGameScene(eng::Scene& scene, const GameSceneLinks& links) {
   lives->StartPos = {-kHeartSpacing, 0};
   lives->Offset = {kHeartSpacing, 0};
   lives->IsMainEvent = true;
+  lives->AliveColor = kHeartAlive;
+  lives->UsedColor = kHeartUsed;
   lives->ShowDeathAnimation = true;
 
   auto* spawner = systems->AddComponent<ItemSpawner>();
@@ -167,6 +173,8 @@ GameState* BuildGameScene(eng::Scene& scene, const GameSceneLinks& links) {
   itemManager->IsEventPage = true;
 
   auto* timer = systems->AddComponent<MainEventTimer>();
+  timer->TimerLabel = clockLabel;
+  timer->PingServer = true;
   auto* focus = systems->AddComponent<OSFocusHandler>();
 
   // The place-your-finger countdown.
@@ -191,17 +199,59 @@ GameState* BuildGameScene(eng::Scene& scene, const GameSceneLinks& links) {
         eng::TextAnchor::MiddleCenter);
   connecting->SetActive(false);
 
-  // The game-over panel's holder stays active; its UI shows during a game over.
+  // The game-over panel's holder stays active; its UI shows during a game
+  // over. Page 0 is the buy-in offer, page 1 the contest win.
   GameObject* panelHolder = root->CreateChild("GameOverPanel");
   Stretch(panelHolder);
   auto* panel = panelHolder->AddComponent<GameOverHandler>();
   GameObject* panelUI = panelHolder->CreateChild("GameOverUI");
   Stretch(panelUI);
   Fill(panelUI, kOverlayDim);
-  GameObject* title = Place(panelUI, "Title", {0.5f, 0.5f}, {0, 200}, {960, 200});
-  Label(title, LocalizationManager::getLocalization("gameplay_gameover"), 96, eng::TextAnchor::MiddleCenter);
-  panelUI->SetActive(false);
+  panel->UIGroup = panelUI->AddComponent<eng::CanvasGroup>();
   panel->GameOverUI = panelUI;
+  panel->WaitForFeedback = true;
+  panel->ShowAdOnGameOver = true;
+  panel->FadeCurve = eng::AnimationCurve::EaseInOut(0, 0, 1, 1);
+  panel->OpenPopUpAd = links.OpenPopUpAd;
+  panel->BuyBackBtn = links.BuyBackBtn;
+
+  GameObject* buyIn = panelUI->CreateChild("BuyInPage");
+  Stretch(buyIn);
+  Label(Place(buyIn, "Title", {0.5f, 0.5f}, {0, 420}, {960, 200}),
+        LocalizationManager::getLocalization("gameplay_buyin_title"), 88, eng::TextAnchor::MiddleCenter);
+  GameObject* countdownLabel = Place(buyIn, "CountDown", {0.5f, 0.5f}, {0, 200}, {600, 200});
+  auto* buyInTimer = countdownLabel->AddComponent<TimerHandler>();
+  buyInTimer->TimerFeedbackLabel = Label(countdownLabel, "", 120, eng::TextAnchor::MiddleCenter);
+  buyInTimer->TimerFormat = "mm\\:ss";
+  panel->CountDownTimer = buyInTimer;
+  eng::Ref<GameOverHandler> panelRef(panel);
+  eng::Ref<GameState> screenRef(screen);
+  auto button = [&](GameObject* page, const char* name, const char* term, float y, Color color,
+                    std::function<void()> onClick) {
+    GameObject* o = Place(page, name, {0.5f, 0.5f}, {0, y}, {640, 150});
+    auto* image = o->AddComponent<eng::Image>();
+    image->color = color;
+    auto* b = o->AddComponent<eng::Button>();
+    b->targetGraphic = image;
+    b->onClick.AddPersistentListener(screen, std::move(onClick));
+    GameObject* text = o->CreateChild("Label");
+    Stretch(text);
+    Label(text, LocalizationManager::getLocalization(term), 56, eng::TextAnchor::MiddleCenter);
+  };
+  button(buyIn, "BuyBackBtn", "gameplay_buyin_button", -80, Color(0.2f, 0.75f, 0.35f, 1), [panelRef] {
+    if (panelRef) panelRef->BuyBackIn();
+  });
+  button(buyIn, "AdmitDefeatBtn", "gameplay_admitdefeat", -280, Color(0.45f, 0.45f, 0.5f, 1), [screenRef] {
+    if (screenRef) screenRef->AdmitDefeatBtn();
+  });
+  GameObject* winner = panelUI->CreateChild("ContestWinnerPage");
+  Stretch(winner);
+  Label(Place(winner, "Title", {0.5f, 0.5f}, {0, 200}, {960, 300}),
+        LocalizationManager::getLocalization("gameplay_contestwinner"), 96, eng::TextAnchor::MiddleCenter);
+  panel->GameOverPages = {buyIn, winner};
+  buyIn->SetActive(false);
+  winner->SetActive(false);
+  panelUI->SetActive(false);
 
   GameObject* blocker = root->CreateChild("BlockerImage");
   Stretch(blocker);

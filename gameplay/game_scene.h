@@ -2,6 +2,8 @@
 // 1920 canvas, with every component of the screen wired to the others.
 #pragma once
 
+#include <functional>
+
 #include "gameplay/game_state.h"
 
 namespace eng {
@@ -11,13 +13,22 @@ class Scene;
 // What the screen needs from libraries above gameplay; the composition root
 // fills it.
 struct GameSceneLinks {
-  // Binds the screen's video ad (PopUpAd::CreateNewPopUpAd in the game).
+  // Binds the screen's and the panel's video ads (PopUpAd::CreateNewPopUpAd
+  // in the game).
   PopUpAdOpener OpenPopUpAd;
+  // The buy-back purchase of the panel's buy-in page; empty until the
+  // purchase buttons come.
+  BuyBackButtonLink BuyBackBtn;
 };
 
+// Adds the screen component to the scene's root; a derived screen (or a test
+// screen) brings its own.
+using GameScreenFactory = std::function<GameState*(eng::GameObject* root)>;
+
 // Builds the scene's single root (everything under it, so the screen-state
-// machine adopts it whole) and returns its GameState. Main thread only.
-GameState* BuildGameScene(eng::Scene& scene, const GameSceneLinks& links);
+// machine adopts it whole) and returns its screen: a GameState, or what
+// `addScreen` adds when given. Main thread only.
+GameState* BuildGameScene(eng::Scene& scene, const GameSceneLinks& links, const GameScreenFactory& addScreen = {});
 
 // Registers BuildGameScene as the scene "GamePlay" and the play field's
 // templates. Calling it again replaces the links.

@@ -26,12 +26,9 @@
 #include "gameplay/place_finger_now_handler.h"
 
 // Opens the full-screen video ad under `parent` and calls `onClosed` once it
-// has gone. The pop-up lives in the store library, above gameplay, so the
-// scene's builder binds this to PopUpAd::CreateNewPopUpAd. When empty the ad
-// is skipped at once.
-using PopUpAdOpener = std::function<void(eng::GameObject* parent, const std::string& videoUrl,
-                                         std::function<void()> onClosed, bool canExit, float exitDelay,
-                                         const std::string& promoUrl)>;
+// has gone; the same hook as the game-over panel's (PopUpAd lives in the
+// store library, above gameplay). When empty the ad is skipped at once.
+using PopUpAdOpener = GameOverAdOpener;
 
 // The screen state of StateID::GamePlay, and the base of the battle screen.
 // Main thread only.
