@@ -84,7 +84,9 @@ int main(int argc, char** argv) {
       if (IAPManager* manager = purchases.get()) manager->Setup();
     };
     main->ListenForDeepLinks = [] { LoginDeepLinkHandler::ListenForDeepLinks(); };
-    if (openScreen) scene.CreateRoot("OpenScreenAfterStart")->AddComponent<OpenScreenAfterStart>()->Screen = *openScreen;
+    if (openScreen) {
+      scene.CreateRoot("OpenScreenAfterStart")->AddComponent<OpenScreenAfterStart>()->Screen = *openScreen;
+    }
   });
   return eng::RunApp(*options, "Main");
 }

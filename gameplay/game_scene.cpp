@@ -29,7 +29,7 @@ constexpr const char* kSceneName = "GamePlay";
 constexpr float kHeaderInset = 60;
 constexpr float kHeaderHeight = 90;
 constexpr float kHeaderFontSize = 48;
-constexpr float kClockFontSize = 56;
+constexpr float kClockFontSize = 44;
 constexpr Vec2 kGridOffset{0, -40};
 constexpr Vec2 kGridArea{1080, 1320};
 constexpr float kHeartsFromBottom = 150;
@@ -120,7 +120,8 @@ GameState* BuildGameScene(eng::Scene& scene, const GameSceneLinks& links, const 
   // Header: the player's name, the show clock, the players still in.
   GameObject* name = Place(root, "PlayerOneUsername", {0, 1}, {kHeaderInset, -kHeaderInset}, {420, kHeaderHeight});
   screen->PlayerOneUsername = Label(name, "", kHeaderFontSize, eng::TextAnchor::MiddleLeft);
-  GameObject* clock = Place(root, "EventClock", {0.5f, 1}, {0, -kHeaderInset}, {300, kHeaderHeight});
+  GameObject* clock =
+      Place(root, "EventClock", {0.5f, 1}, {0, -kHeaderInset - 2 * kHeaderHeight}, {900, kHeaderHeight});
   eng::TextLabel* clockLabel = Label(clock, "", kClockFontSize, eng::TextAnchor::MiddleCenter);
   GameObject* remaining = Place(root, "PlayersRemaining", {1, 1}, {-kHeaderInset, -kHeaderInset}, {420, kHeaderHeight});
   screen->PlayersRemaing = Label(remaining, "", kHeaderFontSize, eng::TextAnchor::MiddleRight);

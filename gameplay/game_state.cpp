@@ -31,7 +31,9 @@ bool ToBoolean(const eng::Json& reply, const char* key) {
     std::string text = it->get<std::string>();
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
     if (text == "true") return true;
-    if (text != "false") eng::Log::Warning(std::string("[GameState] Results member ") + key + " is no boolean: " + text);
+    if (text != "false") {
+      eng::Log::Warning(std::string("[GameState] Results member ") + key + " is no boolean: " + text);
+    }
     return false;
   }
   return false;

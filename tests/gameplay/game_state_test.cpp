@@ -470,7 +470,8 @@ TEST_F(GameScreenTest, ResultsRetryTimeline) {
     EXPECT_EQ(LoadingScreen::sActiveLoadingScreen.get(), overlay);
     host->RunFor(4.9);
     EXPECT_EQ(Sent(ApiRequest::MainEventResults).size(), static_cast<size_t>(i + 1)) << "not before 5 s";
-    ASSERT_TRUE(host->RunUntil([&] { return Sent(ApiRequest::MainEventResults).size() == static_cast<size_t>(i + 2); }, 20));
+    const size_t next = static_cast<size_t>(i + 2);
+    ASSERT_TRUE(host->RunUntil([&] { return Sent(ApiRequest::MainEventResults).size() == next; }, 20));
   }
   EXPECT_EQ(host->log().Count("[OnRecievedGameoverResults] Retrying with timeout: "), 24);
   EXPECT_FALSE(host->log().Contains("Load the state: Stats"));
@@ -608,8 +609,9 @@ TEST_F(GameScreenBackendTest, HeldFingerThroughTheCountdownThenAnItemHitReportsO
   ASSERT_TRUE(eng::ClientConfig::ApplyCommandLine(3, argv));
 
   httplib::Client client("127.0.0.1", backend.port());
-  auto created = client.Post("/v1/player/create", httplib::Params{{"requestname", "player/create"},
-                                                                  {"json", R"({"username": "holder", "phone_number": "555", "email": "holder@x.io"})"}});
+  const std::string account = R"({"username": "holder", "phone_number": "555", "email": "holder@x.io"})";
+  auto created =
+      client.Post("/v1/player/create", httplib::Params{{"requestname", "player/create"}, {"json", account}});
   ASSERT_TRUE(created);
   auto envelope = eng::json::TryParseObject(created->body);
   ASSERT_TRUE(envelope);
