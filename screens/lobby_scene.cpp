@@ -1,0 +1,3 @@
+#include "screens/screen_scenes.h"
+void RegisterLobbyScene() {}
+void RegisterChatTemplates() {}
