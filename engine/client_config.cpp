@@ -38,6 +38,7 @@ const Setting kSettings[] = {
     {"translation_api_url", Kind::Text, "https://api.translations.example/", 0, false},
     {"translation_project_id", Kind::Text, "", 0, false},
     {"translation_api_token", Kind::Text, "", 0, true},
+    {"default_auth_token", Kind::Text, "", 0, true},
     {"website_url", Kind::Text, "https://tovalin.example", 0, false},
     {"default_promo_link", Kind::Text, "https://tovalin.example/sponsors", 0, false},
     {"host_channel_handle", Kind::Text, "@tovalin", 0, false},
@@ -292,6 +293,7 @@ std::vector<std::string> ClientConfig::Keys() {
 
 std::string ClientConfig::ApiBaseUrl() { return TextOf("api_base_url"); }
 std::string ClientConfig::WebHost() { return TextOf("web_host"); }
+std::string ClientConfig::DefaultAuthToken() { return TextOf("default_auth_token"); }
 std::string ClientConfig::EasterEgg() { return TextOf("easter_egg"); }
 std::string ClientConfig::TranslationApiUrl() { return TextOf("translation_api_url"); }
 std::string ClientConfig::TranslationProjectId() { return TextOf("translation_project_id"); }

@@ -50,6 +50,9 @@ class ClientConfig {
   static std::string ApiBaseUrl();
   // The game's web host for the sign-in pages.
   static std::string WebHost();
+  // Secret: the auth token a verify request offers the backend as its sample
+  // reply; empty unless configured.
+  static std::string DefaultAuthToken();
   // The fixed 26-character text sent with every request.
   static std::string EasterEgg();
   static std::string TranslationApiUrl();

@@ -16,6 +16,7 @@ const Expected kDefaults[] = {
     {"translation_api_url", "https://api.translations.example/"},
     {"translation_project_id", ""},
     {"translation_api_token", ""},
+    {"default_auth_token", ""},
     {"website_url", "https://tovalin.example"},
     {"default_promo_link", "https://tovalin.example/sponsors"},
     {"host_channel_handle", "@tovalin"},

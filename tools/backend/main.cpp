@@ -22,7 +22,8 @@
 // |-------------------|--------------------------------------------|----------------------------------------------|-------|
 // | GET status-v3     | -                                          | every player-data key: state, prize, times,  | Phase from the schedule or the pin; game time counts from the start, |
 // |                   |                                            | counts, social, item_list, rotating_message, | locked outside the live phase. Players counted are those in the |
-// |                   |                                            | spawn times, cookie amounts, settings; with  | current show. settings: auth {sms, google, apple, v when instant}, |
+// |                   |                                            | spawn times, cookie amounts, settings; with  | current show. settings: auth {sms, google, apple (the show's |
+// |                   |                                            |                                              | sms_sign_in, google_sign_in, apple_sign_in), v when instant_verify}, |
 // |                   |                                            | a known Authorization also the player's own  | battlemode/storemode {enabled, sub_text, greyed_out}, event |
 // |                   |                                            | values                                       | {init_delay}, adconfig {AdsEnabled, BannerContent, AdLinkUrl, |
 // |                   |                                            |                                              | AdItemImageUrl, GameOverVideo, PreGameVideo}. |
