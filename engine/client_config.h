@@ -63,6 +63,10 @@ class ClientConfig {
   static int ConnectTimeoutSeconds();
   static int LowSpeedLimitBytes();
   static int LowSpeedTimeSeconds();
+  // How the desktop purchase sheet ends: "ask" (shown to the player, the
+  // default), or answered at once with "buy", "cancel" or "decline" (headless
+  // runs and demos).
+  static std::string PurchaseSheet();
 
   static constexpr size_t kEasterEggLength = 26;
 };
