@@ -237,11 +237,14 @@ eng::Routine IAPManager::ConfirmPlayerPurchase(eng::Product product, ItemID item
   AddPendingItem(product.definition.id, payloadText);
   eng::Log::Info("Delaying confirmation of " + product.definition.id + " until kesk server confirms.");
   if (!transaction.empty()) sConfirmingTransactions.insert(transaction);
-  co_await KeskApiHandler::RequestDataCoroutine(
-      ApiRequest::PurchasedItem, std::move(payload), std::nullopt,
-      [this, product, item, payloadText](const std::string& reply) {
-        OnConfirmPurchaseReply(product, item, payloadText, reply);
-      });
+  // Named locals: temporaries inside a co_await expression are not safe
+  // with every compiler we build on.
+  ApiResponseCallback onReply = [this, product, item, payloadText](const std::string& reply) {
+    OnConfirmPurchaseReply(product, item, payloadText, reply);
+  };
+  eng::Routine request =
+      KeskApiHandler::RequestDataCoroutine(ApiRequest::PurchasedItem, std::move(payload), std::nullopt, std::move(onReply));
+  co_await std::move(request);
   // A stopped request (the manager went) leaves the purchase saved for the
   // next start.
   if (!transaction.empty()) sConfirmingTransactions.erase(transaction);
