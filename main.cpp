@@ -13,6 +13,7 @@
 #include "engine/scene.h"
 #include "screens/login_deep_link_handler.h"
 #include "store/iap_manager.h"
+#include "store/pop_up_ad_template.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
   }
   if (!options->dataDir.empty()) eng::DataFolder::SetPath(options->dataDir);
   if (!eng::ClientConfig::ApplyCommandLine(argc, argv)) return 2;
+  RegisterPopUpAdTemplate();
   eng::SceneRegistry::Register("Main", [](eng::Scene& scene) {
     Main* main = BuildMainScene(scene);
     eng::Ref<IAPManager> purchases = main->gameObject().AddComponent<IAPManager>();

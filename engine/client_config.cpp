@@ -45,6 +45,7 @@ const Setting kSettings[] = {
     {"connect_timeout_seconds", Kind::Integer, nullptr, 10, false},
     {"low_speed_limit_bytes", Kind::Integer, nullptr, 1, false},
     {"low_speed_time_seconds", Kind::Integer, nullptr, 30, false},
+    {"video_prepare_timeout_seconds", Kind::Integer, nullptr, 10, false},
     {"purchase_sheet", Kind::Text, "ask", 0, false},
 };
 
@@ -306,6 +307,7 @@ std::string ClientConfig::HostChannelUrl() { return TextOf("host_channel_url"); 
 int ClientConfig::ConnectTimeoutSeconds() { return NumberOf("connect_timeout_seconds"); }
 int ClientConfig::LowSpeedLimitBytes() { return NumberOf("low_speed_limit_bytes"); }
 int ClientConfig::LowSpeedTimeSeconds() { return NumberOf("low_speed_time_seconds"); }
+int ClientConfig::VideoPrepareTimeoutSeconds() { return NumberOf("video_prepare_timeout_seconds"); }
 std::string ClientConfig::PurchaseSheet() { return TextOf("purchase_sheet"); }
 
 }  // namespace eng

@@ -1,5 +1,5 @@
 // The client's configuration: backend and web addresses, the request
-// easter egg, translation service access and network time limits.
+// easter egg, translation service access, network and video time limits.
 #pragma once
 
 #include <optional>
@@ -63,6 +63,9 @@ class ClientConfig {
   static int ConnectTimeoutSeconds();
   static int LowSpeedLimitBytes();
   static int LowSpeedTimeSeconds();
+  // How long a video may take to get ready before it counts as failed;
+  // 0 lets it take as long as it needs.
+  static int VideoPrepareTimeoutSeconds();
   // How the desktop purchase sheet ends: "ask" (shown to the player, the
   // default), or answered at once with "buy", "cancel" or "decline" (headless
   // runs and demos).

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/date_time.h"
 #include "engine/log.h"
 
 namespace eng {
@@ -25,6 +26,9 @@ World::World(std::unique_ptr<Clock> clock)
   mTime.realtimeSinceStartup = mLastRealtime;
   mPrevious = gCurrent;
   gCurrent = this;
+  // Dates read the world's wall clock, so a test clock moves them too.
+  const Clock* wall = mClock.get();
+  DateTime::SetWallClock([wall] { return wall->WallClock(); });
 }
 
 World::~World() {
@@ -44,6 +48,12 @@ World::~World() {
     scene->mRoots.clear();
   }
   gCurrent = mPrevious;
+  if (gCurrent) {
+    const Clock* wall = &gCurrent->clock();
+    DateTime::SetWallClock([wall] { return wall->WallClock(); });
+  } else {
+    DateTime::SetWallClock(nullptr);
+  }
 }
 
 World* World::Current() { return gCurrent; }
@@ -346,6 +356,18 @@ void World::ScheduleDestroy(Object* object) {
   mPendingDestroy.push_back(object->lifeToken());
 }
 
+// OnDisable (when enabled) then OnDestroy (when it had woken), once each.
+void World::RunComponentDestroyHooks(Component* c) {
+  if (c->mEnableNotified) {
+    c->mEnableNotified = false;
+    c->OnDisable();
+  }
+  if (c->mAwoken) {
+    c->mAwoken = false;
+    c->OnDestroy();
+  }
+}
+
 void World::RunDestroyHooks(GameObject* object) {
   std::vector<Ref<Component>> comps;
   for (auto& c : object->mComponents) comps.emplace_back(c.get());
@@ -353,14 +375,7 @@ void World::RunDestroyHooks(GameObject* object) {
     Component* c = ref.get();
     if (!c) continue;
     c->mDestroying = true;
-    if (c->mEnableNotified) {
-      c->mEnableNotified = false;
-      c->OnDisable();
-    }
-    if (c->mAwoken) {
-      c->mAwoken = false;
-      c->OnDestroy();
-    }
+    RunComponentDestroyHooks(c);
   }
   std::vector<Ref<GameObject>> children;
   for (auto& child : object->mChildren) children.emplace_back(child.get());
@@ -405,14 +420,7 @@ void World::DestroyNow(Object* object) {
     DestroyObjectTree(go);
   } else if (auto* c = dynamic_cast<Component*>(object)) {
     Ref<Component> ref(c);
-    if (c->mEnableNotified) {
-      c->mEnableNotified = false;
-      c->OnDisable();
-    }
-    if (c->mAwoken) {
-      c->mAwoken = false;
-      c->OnDestroy();
-    }
+    RunComponentDestroyHooks(c);
     if (!ref) return;
     auto& list = c->mObject->mComponents;
     auto it = std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });

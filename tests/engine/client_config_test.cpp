@@ -23,6 +23,7 @@ const Expected kDefaults[] = {
     {"connect_timeout_seconds", "10"},
     {"low_speed_limit_bytes", "1"},
     {"low_speed_time_seconds", "30"},
+    {"video_prepare_timeout_seconds", "10"},
     {"purchase_sheet", "ask"},
 };
 
@@ -46,6 +47,7 @@ TEST(ClientConfig, DefaultsWithoutAFile) {
   EXPECT_EQ(ClientConfig::ConnectTimeoutSeconds(), 10);
   EXPECT_EQ(ClientConfig::LowSpeedLimitBytes(), 1);
   EXPECT_EQ(ClientConfig::LowSpeedTimeSeconds(), 30);
+  EXPECT_EQ(ClientConfig::VideoPrepareTimeoutSeconds(), 10);
   EXPECT_EQ(ClientConfig::TranslationApiToken(), "");
   EXPECT_EQ(ClientConfig::Get("no_such_key"), std::nullopt);
   EXPECT_EQ(ClientConfig::Keys().size(), std::size(kDefaults) + 1);

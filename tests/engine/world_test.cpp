@@ -1,6 +1,7 @@
 // The frame order, the component lifecycle, activation and deferred destroys.
 #include <gtest/gtest.h>
 
+#include "engine/date_time.h"
 #include "engine/resources.h"
 #include "engine/test_host.h"
 #include "support/recorder.h"
@@ -275,6 +276,18 @@ TEST(World, TemplatesBuildUnderTheirParentAndWakeAfterTheBuild) {
   EXPECT_EQ(trace, (Trace{"built", "t:awake", "t:enable"}));
   EXPECT_EQ(eng::Resources::Instantiate("Prefabs/Test/Missing", parent), nullptr);
   EXPECT_TRUE(host.log().Contains(eng::LogLevel::Error, "Prefabs/Test/Missing"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(World, DatesFollowTheWorldsWallClock) {
+  eng::TestHost host;
+  const eng::DateTime before = eng::DateTime::UtcNow();
+  EXPECT_EQ(before.ToIso8601(), "2026-12-30T05:22:23Z");
+  host.GoAway(90);
+  EXPECT_NEAR(eng::DateTime::UtcNow().SecondsSince(before), 90.0, 1e-6);
 }
 
 }  // namespace

@@ -453,4 +453,6 @@ TEST_F(BackendTest, SyncAcceptsTheClientPayloadAndRejectsAMalformedOne) {
   json state = json::parse(client_->Get("/admin/state")->body);
   EXPECT_EQ(state["players"][token]["syncs"], 1);
   EXPECT_EQ(state["players"][token]["last_sync_offset"], -1.0);
+  EXPECT_EQ(state["players"][token]["last_sync_server_time"], "2026-12-30T06:00:00Z");
+  EXPECT_EQ(state["players"][token]["last_sync_time"], "12/30/2026 6:00:05 AM");
 }

@@ -253,7 +253,8 @@ json Backend::FullData(Player* player, bool deliver_flush) {
       {{"enabled", true}, {"social", 1}, {"label", "Tovalin"}, {"link", "https://video.example/tovalin"}},
       {{"enabled", false}, {"social", 2}, {"label", "@tovalin"}, {"link", "https://clips.example/tovalin"}},
   });
-  s["item_list"] = json::array({0, 1, 2, 3, 4});
+  // No sponsor items (3, 4) until the client has their templates.
+  s["item_list"] = json::array({0, 1, 2, 5, 6});
   s["rotating_message"] = json::array({"The show starts soon", "Keep your finger on the screen"});
   s["hub_message"] = show.hub_message;
   s["game_time_elapsed"] = GameTimeElapsed(show, now);

@@ -1,0 +1,39 @@
+// What the gameplay pieces need from the app core: the backend client, the
+// player-data store and the saved settings. Each hook left empty goes to the
+// app core itself (KeskApiHandler, PlayerDataManager); tests set them to
+// watch what is sent and to choose what the store holds.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/json.h"
+
+// Static hooks, main thread only. Tests that set them put them back (Reset).
+struct GameplayLinks {
+  // Sends "event/died" (MainEventPlayerDied) with this payload and sample
+  // reply; the game screen hands the reply text to the player-data store.
+  // Fire and forget: nothing waits for the answer.
+  static inline std::function<void(const eng::Json& payload, const eng::Json& placeholder)> SendPlayerDied;
+  // The saved player token (sent as "token"; never logged).
+  static inline std::function<std::string()> GetPlayerToken;
+  // The server's "item_list" as the store keeps it.
+  static inline std::function<std::vector<int>()> GetItemList;
+  // Whether sponsor items may appear in a battle (ads on and enough plays
+  // since the last one collected).
+  static inline std::function<bool()> CanSpawnAdItem;
+
+  // The hooks, or the app core where one is empty.
+  static void PlayerDied(const eng::Json& payload, const eng::Json& placeholder);
+  static std::string PlayerToken();
+  static std::vector<int> ItemList();
+  static bool AdItemsAllowed();
+
+  static void Reset() {
+    SendPlayerDied = nullptr;
+    GetPlayerToken = nullptr;
+    GetItemList = nullptr;
+    CanSpawnAdItem = nullptr;
+  }
+};

@@ -1,0 +1,20 @@
+// The packaged object templates of the play field: the grid node, the heart,
+// the finger, the five grid items and the death effects, drawn as plain
+// coloured shapes and labels.
+#pragma once
+
+namespace gameplay_templates {
+
+inline constexpr const char* kNode = "Gameplay/FingerNode";
+inline constexpr const char* kHeart = "Gameplay/LifeIcon";
+inline constexpr const char* kFinger = "Gameplay/Finger";
+inline constexpr const char* kPlayerDeathEffect = "ParticleSystems/DeathAnimation_Player";
+// Node template size; GetSpriteSize(n) = 120 (n - 1) + this on a default grid.
+inline constexpr float kNodeSize = 100;
+inline constexpr float kHeartSize = 80;
+
+// Registers every template (idempotent). The sponsor items' templates are
+// not among them yet: the spawner logs an error for those types.
+void Register();
+
+}  // namespace gameplay_templates

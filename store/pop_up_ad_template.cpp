@@ -1,0 +1,88 @@
+// The pop-up video ad's template: a full-screen backdrop, the video picture
+// and a close button, laid out on the 1080 by 1920 canvas.
+#include "store/pop_up_ad_template.h"
+
+#include "engine/button.h"
+#include "engine/canvas_group.h"
+#include "engine/image.h"
+#include "engine/resources.h"
+#include "engine/text_label.h"
+#include "engine/world.h"
+#include "store/pop_up_ad.h"
+
+namespace {
+
+constexpr float kCancelBtnSize = 140;
+constexpr float kCancelBtnInset = 48;
+constexpr float kCancelLabelSize = 84;
+constexpr char kCancelLabelText = 'X';
+const eng::Color kCancelBtnColor{0, 0, 0, 0.6f};
+
+void Stretch(eng::GameObject* object) {
+  eng::RectTransform& rect = object->rectTransform();
+  rect.SetAnchorMin({0, 0});
+  rect.SetAnchorMax({1, 1});
+  rect.SetSizeDelta({0, 0});
+  rect.SetAnchoredPosition({0, 0});
+}
+
+}  // namespace
+
+eng::GameObject* BuildPopUpAd(eng::World& world, eng::GameObject* parent) {
+  eng::GameObject* root = world.CreateObject("PopUpAd", parent);
+  Stretch(root);
+  auto* group = root->AddComponent<eng::CanvasGroup>();
+  group->alpha = 0;
+  auto* ad = root->AddComponent<PopUpAd>();
+  ad->AdPopUpCanvas = group;
+  ad->AdPopUpCurve = eng::AnimationCurve::EaseInOut(0, 0, 1, 1);
+
+  // The backdrop fills the letterbox bars and the wait for the video, and
+  // keeps taps from reaching the screen underneath.
+  eng::GameObject* tapArea = root->CreateChild("VideoTapArea");
+  Stretch(tapArea);
+  auto* backdrop = tapArea->AddComponent<eng::Image>();
+  backdrop->color = eng::Color::Black();
+  auto* tap = tapArea->AddComponent<eng::Button>();
+  tap->targetGraphic = backdrop;
+  tap->pressedColor = eng::Color::White();
+  tap->onClick.AddPersistentListener(ad, [ad] { ad->OnClickAd(); });
+
+  eng::GameObject* video = root->CreateChild("VideoRenderer");
+  Stretch(video);
+  auto* picture = video->AddComponent<eng::RawImage>();
+  picture->raycastTarget = false;
+  ad->VideoRenderer = picture;
+
+  eng::GameObject* playerObject = root->CreateChild("VideoPlayer");
+  Stretch(playerObject);
+  ad->VideoPlayerObject = playerObject;
+
+  eng::GameObject* cancel = root->CreateChild("CancelBtn");
+  eng::RectTransform& cancelRect = cancel->rectTransform();
+  cancelRect.SetAnchorMin({1, 1});
+  cancelRect.SetAnchorMax({1, 1});
+  cancelRect.SetPivot({1, 1});
+  cancelRect.SetSizeDelta({kCancelBtnSize, kCancelBtnSize});
+  cancelRect.SetAnchoredPosition({-kCancelBtnInset, -kCancelBtnInset});
+  auto* cancelImage = cancel->AddComponent<eng::Image>();
+  cancelImage->color = kCancelBtnColor;
+  auto* cancelButton = cancel->AddComponent<eng::Button>();
+  cancelButton->targetGraphic = cancelImage;
+  cancelButton->onClick.AddPersistentListener(ad, [ad] { ad->UserCancelAd(); });
+  eng::GameObject* cross = cancel->CreateChild("Label");
+  Stretch(cross);
+  auto* label = cross->AddComponent<eng::TextLabel>();
+  label->text.assign(1, kCancelLabelText);
+  label->fontSize = kCancelLabelSize;
+  label->alignment = eng::TextAnchor::MiddleCenter;
+  label->color = eng::Color::White();
+  ad->CancelBtn = cancel;
+  ad->CancelBtnHandler = cancelButton;
+  return root;
+}
+
+void RegisterPopUpAdTemplate() {
+  if (eng::Resources::HasPrefab(PopUpAd::POP_UP_AD_PREFAB)) return;
+  eng::Resources::RegisterPrefab(PopUpAd::POP_UP_AD_PREFAB, BuildPopUpAd);
+}
