@@ -47,6 +47,7 @@ const Setting kSettings[] = {
     {"low_speed_limit_bytes", Kind::Integer, nullptr, 1, false},
     {"low_speed_time_seconds", Kind::Integer, nullptr, 30, false},
     {"video_prepare_timeout_seconds", Kind::Integer, nullptr, 10, false},
+    {"purchase_sheet", Kind::Text, "ask", 0, false},
 };
 
 struct Value {
@@ -101,6 +102,9 @@ std::optional<Value> CheckText(const Setting& s, std::string text, std::string_v
       Log::Warning("[ClientConfig] " + std::string(source) + ": api_base_url " + Shown(s, text) +
                    " does not end in /v1/; using it as is");
     }
+  } else if (key == "purchase_sheet" && text != "ask" && text != "buy" && text != "cancel" && text != "decline") {
+    Log::Error("[ClientConfig] " + std::string(source) + ": purchase_sheet must be ask, buy, cancel or decline; ignored");
+    return std::nullopt;
   } else if (key == "easter_egg" && CountCharacters(text) != ClientConfig::kEasterEggLength) {
     Log::Error("[ClientConfig] " + std::string(source) + ": easter_egg must be exactly " +
                std::to_string(ClientConfig::kEasterEggLength) + " characters; ignored");
@@ -306,5 +310,6 @@ int ClientConfig::ConnectTimeoutSeconds() { return NumberOf("connect_timeout_sec
 int ClientConfig::LowSpeedLimitBytes() { return NumberOf("low_speed_limit_bytes"); }
 int ClientConfig::LowSpeedTimeSeconds() { return NumberOf("low_speed_time_seconds"); }
 int ClientConfig::VideoPrepareTimeoutSeconds() { return NumberOf("video_prepare_timeout_seconds"); }
+std::string ClientConfig::PurchaseSheet() { return TextOf("purchase_sheet"); }
 
 }  // namespace eng

@@ -69,6 +69,10 @@ class ClientConfig {
   // How long a video may take to get ready before it counts as failed;
   // 0 lets it take as long as it needs.
   static int VideoPrepareTimeoutSeconds();
+  // How the desktop purchase sheet ends: "ask" (shown to the player, the
+  // default), or answered at once with "buy", "cancel" or "decline" (headless
+  // runs and demos).
+  static std::string PurchaseSheet();
 
   static constexpr size_t kEasterEggLength = 26;
 };
