@@ -12,6 +12,7 @@
 #include "engine/log.h"
 #include "engine/scene.h"
 #include "screens/login_deep_link_handler.h"
+#include "screens/menu_scenes.h"
 #include "store/iap_manager.h"
 #include "store/pop_up_ad_template.h"
 
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
   if (!options->dataDir.empty()) eng::DataFolder::SetPath(options->dataDir);
   if (!eng::ClientConfig::ApplyCommandLine(argc, argv)) return 2;
   RegisterPopUpAdTemplate();
+  RegisterMenuScenes();
   eng::SceneRegistry::Register("Main", [](eng::Scene& scene) {
     Main* main = BuildMainScene(scene);
     eng::Ref<IAPManager> purchases = main->gameObject().AddComponent<IAPManager>();

@@ -356,6 +356,18 @@ void World::ScheduleDestroy(Object* object) {
   mPendingDestroy.push_back(object->lifeToken());
 }
 
+// OnDisable (when enabled) then OnDestroy (when it had woken), once each.
+void World::RunComponentDestroyHooks(Component* c) {
+  if (c->mEnableNotified) {
+    c->mEnableNotified = false;
+    c->OnDisable();
+  }
+  if (c->mAwoken) {
+    c->mAwoken = false;
+    c->OnDestroy();
+  }
+}
+
 void World::RunDestroyHooks(GameObject* object) {
   std::vector<Ref<Component>> comps;
   for (auto& c : object->mComponents) comps.emplace_back(c.get());
@@ -363,14 +375,7 @@ void World::RunDestroyHooks(GameObject* object) {
     Component* c = ref.get();
     if (!c) continue;
     c->mDestroying = true;
-    if (c->mEnableNotified) {
-      c->mEnableNotified = false;
-      c->OnDisable();
-    }
-    if (c->mAwoken) {
-      c->mAwoken = false;
-      c->OnDestroy();
-    }
+    RunComponentDestroyHooks(c);
   }
   std::vector<Ref<GameObject>> children;
   for (auto& child : object->mChildren) children.emplace_back(child.get());
@@ -415,14 +420,7 @@ void World::DestroyNow(Object* object) {
     DestroyObjectTree(go);
   } else if (auto* c = dynamic_cast<Component*>(object)) {
     Ref<Component> ref(c);
-    if (c->mEnableNotified) {
-      c->mEnableNotified = false;
-      c->OnDisable();
-    }
-    if (c->mAwoken) {
-      c->mAwoken = false;
-      c->OnDestroy();
-    }
+    RunComponentDestroyHooks(c);
     if (!ref) return;
     auto& list = c->mObject->mComponents;
     auto it = std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });

@@ -131,6 +131,7 @@ class World {
   void DestroyNow(Object* object);
   void DestroyObjectTree(GameObject* object);
   void RunDestroyHooks(GameObject* object);
+  void RunComponentDestroyHooks(Component* component);
   void StopRoutinesInTree(GameObject* object);
   void CollectComponents(std::vector<Component*>& out, bool activeOnly) const;
   void RunSceneOperations();

@@ -58,9 +58,7 @@ eng::Routine BombBehaviour::LifeAnimation() {
   co_await eng::NextFrame{};
   for (;;) {
     t += Dt() / CountDownDuration;
-    const int n = static_cast<int>(std::trunc(eng::Lerp(CountDownDuration, 0.0f, t)));
-    const std::string text = std::to_string(n);
-    if (eng::TextLabel* label = CountDownLabel.get(); label && label->text != text) label->text = text;
+    ShowCountDownSeconds(CountDownLabel, CountDownDuration, t);
     if (t >= 1) break;
     co_await eng::NextFrame{};
   }

@@ -6,6 +6,8 @@
 
 #include "engine/component.h"
 #include "engine/math.h"
+#include "engine/ref.h"
+#include "engine/text_label.h"
 #include "gameplay/item_data.h"
 
 class ItemSpawner;
@@ -35,3 +37,7 @@ class GameplayItemEvents {
   virtual ~GameplayItemEvents() = default;
   virtual void OnSpecialItemCollected(ItemType type) = 0;
 };
+
+// Shows the whole seconds left of an item's countdown, `progress` (0..1) of
+// the way through `duration`; the label is written only when its text changes.
+void ShowCountDownSeconds(const eng::Ref<eng::TextLabel>& label, float duration, float progress);

@@ -6,11 +6,14 @@
 #include "core/app/main.h"
 #include "core/app/state_manager.h"
 #include "core/data/player_data_manager.h"
+#include "core/device/android_native_popup_handler.h"
+#include "core/device/share_image_maker.h"
 #include "engine/camera.h"
 #include "engine/game_object.h"
 
 Main* BuildMainScene(eng::Scene& scene) {
   LoadingScreen::RegisterTemplate();
+  ShareImageMaker::RegisterTemplate();
 
   eng::GameObject* cameraObject = scene.CreateRoot("Main Camera");
   auto* camera = cameraObject->AddComponent<eng::Camera>();
@@ -20,6 +23,9 @@ Main* BuildMainScene(eng::Scene& scene) {
   auto* colours = scene.CreateRoot("CameraBackgroundSetter")->AddComponent<CameraBackgroundSetter>();
   colours->TargetCamera = camera;
   auto* store = scene.CreateRoot("PlayerDataManager")->AddComponent<PlayerDataManager>();
+
+  // Native dialogs answer through it whatever screen is shown.
+  scene.CreateRoot("AndroidNativePopupHandler")->AddComponent<AndroidNativePopupHandler>();
 
   auto* main = scene.CreateRoot("Main")->AddComponent<Main>();
   main->StateManagerObj = stateManager;

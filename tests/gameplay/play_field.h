@@ -10,6 +10,7 @@
 #include "engine/game_object.h"
 #include "engine/input.h"
 #include "engine/screen.h"
+#include "engine/random.h"
 #include "engine/test_host.h"
 #include "engine/ui_system.h"
 #include "gameplay/finger_tracker.h"
@@ -60,6 +61,8 @@ struct PlayField {
   Loop* loop = nullptr;
 
   PlayField() {
+    // Item placement draws random cells: pin the draws so every run is the same.
+    eng::Random::InitState(20261230);
     eng::Screen::SetSize(1080, 1920);
     eng::UiSystem::Install(host.world());
     gameplay_templates::Register();

@@ -244,6 +244,10 @@ TEST_F(BackendTest, CookiePurchaseSpendsCookiesAndRefusesWithoutEnough) {
 TEST_F(BackendTest, BattleRelaysOpponentSamplesAndPaysTheResultOnce) {
   Start("pregame");
   const std::string token = SignUp("fay");
+  EXPECT_EQ(Post("battle/join", "battle/join", {{"token", token}, {"username", "fay"}, {"cookies", 0}})
+                .value("error", ""),
+            "Battle mode is switched off");  // the demo's default until the battle screen exists
+  Admin({{"show", {{"battle_mode", true}}}});
   json joined = Ok("battle/join", {{"token", token}, {"username", "fay"}, {"cookies", 0}});
   const std::string session = joined.value("battle_sessionId", "");
   ASSERT_EQ(session.size(), 7u);
@@ -426,4 +430,6 @@ TEST_F(BackendTest, SyncAcceptsTheClientPayloadAndRejectsAMalformedOne) {
   json state = json::parse(client_->Get("/admin/state")->body);
   EXPECT_EQ(state["players"][token]["syncs"], 1);
   EXPECT_EQ(state["players"][token]["last_sync_offset"], -1.0);
+  EXPECT_EQ(state["players"][token]["last_sync_server_time"], "2026-12-30T06:00:00Z");
+  EXPECT_EQ(state["players"][token]["last_sync_time"], "12/30/2026 6:00:05 AM");
 }

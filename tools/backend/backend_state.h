@@ -43,6 +43,8 @@ struct Player {
   std::vector<std::string> promos_used;
   int syncs = 0;
   double last_sync_offset = 0;
+  std::string last_sync_server_time;  // the client's "serverTime" and "time" texts of its last sync
+  std::string last_sync_time;
   // The player's part in the current show; reset when the show changes.
   int show_id = 0;
   bool in_event = false;
@@ -84,8 +86,8 @@ struct Show {
   std::string phase_pin;      // "pregame", "lobby", "live", "gameover" or empty for the schedule
   int show_id = 1;
   int prize = 100000;
-  bool battle_mode = true;
-  bool store_mode = true;
+  bool battle_mode = false;  // off until the battle screen exists
+  bool store_mode = false;   // off until the store screen exists
   bool ads_enabled = true;
   bool instant_verify = false;  // sign-in type "v": create answers as verified
   double status_ping_rate = 30;
@@ -103,7 +105,7 @@ struct Show {
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Player, token, auth_token, username, phone_number, email, code,
                                                 code_issued_at, verified, rules_shown, lives, cookies, rank, time,
                                                 play_count, battle_count, promo_code, promos_used, syncs,
-                                                last_sync_offset, show_id, in_event, eliminated, winner, buyins_used,
+                                                last_sync_offset, last_sync_server_time, last_sync_time, show_id, in_event, eliminated, winner, buyins_used,
                                                 pending_flush)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Battle, id, token, opponent_username, opponent_cookies, joined_at_ms,
                                                 opponent_out_after, opponent_x, opponent_y, pings, samples_received,

@@ -42,13 +42,13 @@
 // |                   |                                            |                                              | player; unknown: "Invalid Promo Code". |
 // | player/delete     | token                                      | auth_token ""                                | Removes the account and its battles. |
 // | event/ping        | event_sessionId, token                     | ping_rate, is_winner, is_elimiated + player  | Live (or gameover for a player who took part) only. The first event |
-// |                   |                                            | data                                         | request of a live show enters the player. Winner: still in when the |
-// |                   |                                            |                                              | show reaches gameover, or the last one in among two or more. |
+// |                   |                                            | data (with game_time_elapsed and             | request of a live show enters the player. Winner: still in when the |
+// |                   |                                            | lock_game_time_elapsed)                      | show reaches gameover, or the last one in among two or more. |
 // | event/died        | event_sessionId, token                     | lives                                        | Live only; lives - 1, never below -1; refused once eliminated. |
 // | event/results     | event_sessionId, token, time               | is_winner, buyin_active, lives, time,        | Winner as for the ping; otherwise buy-in offered when out of lives |
 // |                   |                                            | game_time_elapsed                            | (-1) in a live show and no revive bought yet this show. |
 // | event/eliminated  | event_sessionId, token, time               | player data                                  | Marks the player out (not a winner); rank = players still in. |
-// | event/sync        | token, offset, serverTime, time            | player data                                  | offset a number, the times texts. Counts the sync and keeps the offset; |
+// | event/sync        | token, offset, serverTime, time            | player data                                  | offset a number, the times texts. Counts the sync and keeps all three; |
 // |                   |                                            |                                              | an empty token (not signed in) is accepted with an empty result. |
 // | battle/join       | token, username, cookies                   | battle_sessionId, oppenent_username,         | Battle mode on and pregame only. A simulated opponent that lifts its |
 // |                   |                                            | oppenent_cookies                             | finger 40..400 s after the join. |

@@ -125,6 +125,8 @@ Reply Sync(Backend& b, const json& in) {
   if (p == nullptr) return Reply::Fail(error);
   ++p->syncs;
   p->last_sync_offset = AsDouble(in, "offset", 0);
+  p->last_sync_server_time = AsString(in, "serverTime");
+  p->last_sync_time = AsString(in, "time");
   b.Log("[Backend] clock sync from " + p->username + " offset " + std::to_string(p->last_sync_offset) +
         " serverTime " + AsString(in, "serverTime") + " time " + AsString(in, "time"));
   Reply r;

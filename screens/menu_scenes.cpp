@@ -1,0 +1,293 @@
+// Scene builders of the main menu, the rules pages and the stats screen.
+#include "screens/menu_scenes.h"
+
+#include <functional>
+#include <string>
+
+#include "core/app/state_manager.h"
+#include "engine/button.h"
+#include "engine/canvas.h"
+#include "engine/canvas_group.h"
+#include "engine/image.h"
+#include "engine/input_field.h"
+#include "engine/scene.h"
+#include "engine/text_label.h"
+#include "screens/how_to_play.h"
+#include "screens/main_menu_state.h"
+#include "screens/stats_state.h"
+
+namespace {
+
+const eng::Color kPink{0.925f, 0.267f, 0.506f, 1};
+const eng::Color kNavy{0.09f, 0.11f, 0.27f, 1};
+const eng::Color kBlue{0.2f, 0.45f, 0.95f, 1};
+const eng::Color kGold{1.0f, 0.8f, 0.25f, 1};
+const eng::Color kPanel{1, 1, 1, 0.12f};
+
+// Places `o` by its centre, in canvas units from the parent's centre.
+eng::GameObject* At(eng::GameObject* o, float x, float y, float w, float h) {
+  auto& rt = o->rectTransform();
+  rt.SetAnchorMin({0.5f, 0.5f});
+  rt.SetAnchorMax({0.5f, 0.5f});
+  rt.SetAnchoredPosition({x, y});
+  rt.SetSizeDelta({w, h});
+  return o;
+}
+
+eng::GameObject* Stretch(eng::GameObject* o, eng::Vec2 min = {0, 0}, eng::Vec2 max = {1, 1}) {
+  auto& rt = o->rectTransform();
+  rt.SetAnchorMin(min);
+  rt.SetAnchorMax(max);
+  rt.SetSizeDelta({0, 0});
+  rt.SetAnchoredPosition({0, 0});
+  return o;
+}
+
+eng::Image* Box(eng::GameObject* parent, const std::string& name, eng::Color color) {
+  auto* image = parent->CreateChild(name)->AddComponent<eng::Image>();
+  image->color = color;
+  image->raycastTarget = false;
+  return image;
+}
+
+eng::TextLabel* Text(eng::GameObject* parent, const std::string& name, const std::string& text, float size,
+                     float x, float y, float w, float h, eng::Color color = eng::Color::White(),
+                     eng::TextAnchor align = eng::TextAnchor::MiddleCenter) {
+  eng::GameObject* o = At(parent->CreateChild(name), x, y, w, h);
+  auto* label = o->AddComponent<eng::TextLabel>();
+  label->text = text;
+  label->fontSize = size;
+  label->color = color;
+  label->alignment = align;
+  return label;
+}
+
+struct BuiltButton {
+  eng::Button* button;
+  eng::TextLabel* label;
+};
+
+BuiltButton Btn(eng::GameObject* parent, const std::string& name, const std::string& text, float x, float y, float w,
+                float h, eng::Color color, const eng::Object* owner, std::function<void()> onClick,
+                float fontSize = 48) {
+  eng::GameObject* o = At(parent->CreateChild(name), x, y, w, h);
+  auto* image = o->AddComponent<eng::Image>();
+  image->color = color;
+  auto* button = o->AddComponent<eng::Button>();
+  button->targetGraphic = image;
+  button->onClick.AddPersistentListener(owner, std::move(onClick));
+  auto* label = Text(o, "Label", text, fontSize, 0, 0, w - 20, h - 10);
+  return {button, label};
+}
+
+// A screen's root: its canvas, its canvas group and the screen component.
+template <class T>
+T* ScreenRoot(eng::Scene& scene, const char* name, eng::Color background) {
+  eng::GameObject* root = scene.CreateRoot(name);
+  auto* canvas = root->AddComponent<eng::Canvas>();
+  auto* group = root->AddComponent<eng::CanvasGroup>();
+  auto* screen = root->AddComponent<T>();
+  screen->StateName = name;
+  screen->UICanvas = canvas;
+  screen->UICanvasGroup = group;
+  screen->CameraColor = background;
+  return screen;
+}
+
+void BuildMainMenu(eng::Scene& scene) {
+  eng::GameObject* root = scene.CreateRoot("MainMenu");
+  auto* canvas = root->AddComponent<eng::Canvas>();
+  auto* menu = root->AddComponent<MainMenuState>();
+  menu->StateName = "MainMenu";
+  menu->UICanvas = canvas;
+  menu->CameraColor = kNavy;
+
+  // The background: the support picture behind, the band over it.
+  auto* support = Box(root, "SupportImage", kBlue);
+  Stretch(&support->gameObject());
+  auto* band = Box(root, "MenuBand", kPink);
+  Stretch(&band->gameObject(), {0, 0.55f}, {1, 0.9f});
+  auto* bg = root->AddComponent<MainMenuBgAnimator>();
+  bg->MainImage = band;
+  bg->MainImageTransform = &band->gameObject();
+  bg->SupportImage = support;
+  bg->DefaultBgColor = kPink;
+  bg->PromoBgColor = kNavy;
+  bg->BlueBgColor = kBlue;
+  bg->ShownImage = eng::Color(0.16f, 0.2f, 0.45f, 1);
+  bg->HiddenImage = eng::Color(0.16f, 0.2f, 0.45f, 0);
+  menu->MenuBgAnimatior = bg;
+
+  // Prize, cookies and lives.
+  eng::GameObject* info = Stretch(root->CreateChild("PlayerInfo"));
+  menu->PlayerInfoCanvas = info->AddComponent<eng::CanvasGroup>();
+  Text(info, "PrizeTitle", "GRAND PRIZE", 44, 0, 820, 900, 60, kGold);
+  menu->GrandPrizeLabel = Text(info, "GrandPrize", "$0", 110, 0, 720, 900, 130);
+  Text(info, "CookiesTitle", "COOKIES", 36, -260, 610, 400, 50, kGold);
+  menu->CookeLabel = Text(info, "Cookies", "0", 64, -260, 545, 400, 80);
+  Text(info, "LivesTitle", "LIVES", 36, 260, 610, 400, 50, kGold);
+  menu->LivesLabel = Text(info, "Lives", "0", 64, 260, 545, 400, 80);
+
+  eng::Ref<MainMenuState> self(menu);
+  auto call = [self](void (MainMenuState::*method)()) {
+    return [self, method] {
+      if (self) (self.get()->*method)();
+    };
+  };
+
+  // The home page.
+  eng::GameObject* home = Stretch(root->CreateChild("HomePage"));
+  home->AddComponent<eng::CanvasGroup>();
+  menu->HubMsgLabel = Text(home, "HubMessage", "", 44, 0, 400, 960, 140);
+  menu->InLabel = Text(home, "InLabel", "", 52, 0, 250, 960, 80, kGold);
+  menu->EventLabel = Text(home, "EventLabel", "", 40, 0, 180, 960, 60);
+  Btn(home, "ContinueToEvent", "", 0, 40, 760, 150, kGold, menu, call(&MainMenuState::ContinueToEvent), 56)
+      .label->text = "GO TO THE SHOW";
+  eng::GameObject* hand = Stretch(home->CreateChild("HandButtons"));
+  menu->HandBtnCanvas = hand->AddComponent<eng::CanvasGroup>();
+  auto battle = Btn(hand, "BattleMode", "", -250, -200, 440, 200, kBlue, menu, call(&MainMenuState::GoToBattleMode), 40);
+  menu->BattleModeBtn = battle.button;
+  menu->BattleModeSubtext = battle.label;
+  auto store = Btn(hand, "StoreMode", "", 250, -200, 440, 200, kBlue, menu, [] {}, 40);
+  menu->StoreModeBtn = store.button;
+  menu->StoreModeSubtext = store.label;
+  Btn(hand, "ShowPromo", "PROMO CODES", 0, -420, 760, 130, kPink, menu, call(&MainMenuState::ShowPage_PromoAndShare));
+  // The rules, in full, from the menu.
+  Btn(hand, "HowToPlay", "HOW TO PLAY", 0, -580, 760, 110, kPanel, menu, [] {
+    StateManager::LoadState(StateID::HowToPlay, nullptr);
+  });
+
+  // The promo page.
+  eng::GameObject* promo = Stretch(root->CreateChild("PromoAndShare"));
+  promo->AddComponent<eng::CanvasGroup>();
+  Text(promo, "PromoTitle", "ENTER A PROMO CODE", 56, 0, 420, 960, 80, kGold);
+  eng::GameObject* fieldObject = At(promo->CreateChild("PromoField"), 0, 300, 760, 120);
+  fieldObject->AddComponent<eng::Image>()->color = kPanel;
+  auto* field = fieldObject->AddComponent<eng::InputField>();
+  field->textComponent = Text(fieldObject, "Text", "", 56, 0, 0, 720, 110);
+  field->placeholder = Text(fieldObject, "Placeholder", "CODE", 56, 0, 0, 720, 110, {1, 1, 1, 0.4f});
+  field->characterLimit = 24;
+  menu->Promo_Code = field;
+  Btn(promo, "Submit", "SUBMIT", 0, 150, 500, 120, kPink, menu, call(&MainMenuState::SubmitPromoCode));
+  menu->PromoResult = Text(promo, "PromoResult", "", 44, 0, 40, 960, 80);
+  Text(promo, "ShareTitle", "SHARE YOUR CODE", 48, 0, -120, 960, 70, kGold);
+  Btn(promo, "ShareWide", "WIDE IMAGE", -250, -260, 440, 130, kBlue, menu, call(&MainMenuState::SharePromoCodeTwitter), 40);
+  Btn(promo, "ShareSquare", "SQUARE IMAGE", 250, -260, 440, 130, kBlue, menu,
+      call(&MainMenuState::SharePromoCodeInstagram), 40);
+  Btn(promo, "Back", "BACK", 0, -480, 500, 120, kPanel, menu, call(&MainMenuState::HandleBackBtn));
+  menu->Pages = {home, promo};
+
+  // The cover the screen fades away on entry and back on exit; it never
+  // catches a press.
+  eng::GameObject* cover = Stretch(root->CreateChild("Cover"));
+  Box(cover, "Fill", kNavy)->gameObject().rectTransform().SetAnchorMax({1, 1});
+  Stretch(cover->child(0));
+  menu->UICanvasGroup = cover->AddComponent<eng::CanvasGroup>();
+  menu->UICanvasGroup->blocksRaycasts = false;
+  menu->UICanvasGroup->interactable = false;
+}
+
+void BuildHowToPlay(eng::Scene& scene) {
+  auto* screen = ScreenRoot<HowToPlay>(scene, "HowToPlay", kNavy);
+  eng::GameObject* root = &screen->gameObject();
+  eng::Ref<HowToPlay> self(screen);
+  auto call = [self](void (HowToPlay::*method)()) {
+    return [self, method] {
+      if (self) (self.get()->*method)();
+    };
+  };
+  screen->Motion.MoveInPos = {1080, 0, 0};
+  screen->Motion.MoveOutPos = {-1080, 0, 0};
+  const char* keys[][3] = {{"instructions_screen_1_title", "instructions_screen_1_body", "instructions_button_next"},
+                           {"instructions_screen_2_title", "instructions_screen_2_body", "instructions_button_next"},
+                           {"instructions_screen_3_title", "", "instructions_button_next"},
+                           {"instructions_screen_4_title", "instructions_screen_4_body", "instructions_button_done"}};
+  int n = 0;
+  for (const auto& k : keys) {
+    eng::GameObject* page = Stretch(root->CreateChild("Rule" + std::to_string(n)));
+    auto* item = page->AddComponent<RuleItem>();
+    item->canvas = page->AddComponent<eng::CanvasGroup>();
+    Box(page, "Card", kPanel)->gameObject().rectTransform().SetSizeDelta({940, 1300});
+    item->TitleLabel = Text(page, "Title", "", 72, 0, 520, 880, 160, kGold);
+    item->DescriptionLabel = Text(page, "Body", "", 46, 0, 60, 860, 700);
+    eng::Ref<RuleItem> itemRef(item);
+    auto button = Btn(page, "Next", "", 0, -480, 600, 140, kPink, item, [itemRef] {
+      if (itemRef) itemRef->OnClickedRuleBtn();
+    });
+    item->BtnLabel = button.label;
+    item->TitleKey = k[0];
+    item->DescriptionKey = k[1];
+    item->BtnKey = k[2];
+    if (n == 2) {
+      screen->EventLabel = item->DescriptionLabel;
+      screen->PrizeLabel = Text(page, "Prize", "$0", 96, 0, -300, 880, 120, kGold);
+    }
+    if (n == 3) {
+      Btn(page, "Notify", "REMIND ME", 0, -300, 600, 120, kBlue, screen, call(&HowToPlay::OpenNotificationPrompt))
+          .label->text = "REMIND ME";
+    }
+    screen->RulesItems.push_back(item);
+    ++n;
+  }
+  // Every mode has a way back: the back button, and the pages' own buttons
+  // walk on past the last page to the close.
+  Btn(root, "Back", "<", -420, -850, 150, 120, kPanel, screen, call(&HowToPlay::PressedBackBtn), 60);
+  auto close = Btn(root, "Close", "X", 420, 850, 130, 130, kPanel, screen, call(&HowToPlay::CloseHowToPlay), 60);
+  screen->ExitBtns.push_back(&close.button->gameObject());
+}
+
+void BuildStats(eng::Scene& scene) {
+  auto* screen = ScreenRoot<StatsState>(scene, "Stats", kNavy);
+  eng::GameObject* root = &screen->gameObject();
+  eng::Ref<StatsState> self(screen);
+  auto call = [self](void (StatsState::*method)()) {
+    return [self, method] {
+      if (self) (self.get()->*method)();
+    };
+  };
+  Box(root, "Band", kPink)->gameObject().rectTransform().SetSizeDelta({1080, 420});
+  root->child(0)->rectTransform().SetAnchoredPosition({0, 750});
+  Text(root, "PrizeTitle", "GRAND PRIZE", 44, 0, 860, 900, 60, kGold);
+  screen->GrandPrizeText = Text(root, "GrandPrize", "$0", 110, 0, 760, 900, 130);
+  Text(root, "StillInTitle", "PLAYERS STILL IN", 36, -260, 620, 440, 50, kGold);
+  screen->StillInText = Text(root, "StillIn", "#1", 60, -260, 560, 440, 80);
+  Text(root, "ClockTitle", "SHOW CLOCK", 36, 260, 620, 440, 50, kGold);
+  auto* clockLabel = Text(root, "Clock", "00:00:00:00", 60, 260, 560, 440, 80);
+  auto* clock = root->AddComponent<TimerHandler>();
+  clock->TimerFeedbackLabel = clockLabel;
+  clock->TimerFormat = StatsState::TimerFormat;
+  screen->EventTimer = clock;
+
+  // Signed in: the player's own result and the share buttons.
+  eng::GameObject* mine = Stretch(root->CreateChild("StatsBtn"));
+  Text(mine, "TimeTitle", "YOUR TIME", 40, 0, 400, 900, 60, kGold);
+  screen->PlayerTime = Text(mine, "PlayerTime", "00:00:00:00", 90, 0, 310, 900, 110);
+  Text(mine, "RankTitle", "YOUR RANK", 40, 0, 190, 900, 60, kGold);
+  screen->PlayerRank = Text(mine, "PlayerRank", "#1", 90, 0, 100, 900, 110);
+  screen->TotalPlayers = Text(mine, "TotalPlayers", "OUT OF 1 PLAYERS", 40, 0, 20, 900, 60);
+  Btn(mine, "ShareSquare", "SHARE SQUARE", -250, -120, 440, 130, kBlue, screen, call(&StatsState::ShareInstagram), 40);
+  Btn(mine, "ShareTall", "SHARE TALL", 250, -120, 440, 130, kBlue, screen, call(&StatsState::ShareTwitter), 40);
+  screen->StatsBtn = mine;
+
+  // Signed out: an invitation instead.
+  eng::GameObject* none = Stretch(root->CreateChild("NoAuthObj"));
+  Text(none, "Invite", "SIGN UP IN THE APP TO PLAY THE NEXT SHOW", 52, 0, 250, 900, 300);
+  screen->NoAuthObj = none;
+
+  auto social = [&](eng::GameObject* parent, int i, std::vector<StatsState::SocialUIData>& list, float y) {
+    auto b = Btn(parent, "Social" + std::to_string(i), "", i == 0 ? -250.0f : 250.0f, y, 440, 120, kPanel, screen,
+                 i == 0 ? call(&StatsState::ClickOnBtn_1) : call(&StatsState::ClickOnBtn_2), 40);
+    list.push_back({b.button, nullptr, b.label});
+  };
+  for (int i = 0; i < 2; ++i) social(mine, i, screen->SocialUI, -400);
+  for (int i = 0; i < 2; ++i) social(none, i, screen->NoAuthSocialUI, -400);
+  Text(root, "WatchTitle", "WATCH THE SHOW", 40, 0, -300, 900, 60, kGold);
+}
+
+}  // namespace
+
+void RegisterMenuScenes() {
+  eng::SceneRegistry::Register("MainMenu", BuildMainMenu);
+  eng::SceneRegistry::Register("HowToPlay", BuildHowToPlay);
+  eng::SceneRegistry::Register("Stats", BuildStats);
+}

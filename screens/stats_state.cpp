@@ -1,0 +1,91 @@
+// The stats screen's redraw, its social buttons and its result share images.
+#include "screens/stats_state.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "core/data/player_data_manager.h"
+#include "core/device/share_image_maker.h"
+#include "core/time/time_text.h"
+#include "core/ui/util.h"
+#include "engine/log.h"
+#include "engine/number_format.h"
+#include "engine/url_opener.h"
+
+using P = PlayerDataManager;
+
+namespace {
+std::string Upper(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
+  return text;
+}
+}  // namespace
+
+void StatsState::InitState(StateConfigPtr /*config*/) {
+  P::OnRefreshData.Add(this, &StatsState::RefreshPlayerInfo);
+  eng::Log::Info("Init state: " + StateName);
+  FadeUI(0);
+  StartRoutine(RequestStats());
+}
+
+void StatsState::OnDestroy() { P::OnRefreshData.Remove(this, &StatsState::RefreshPlayerInfo); }
+
+eng::Routine StatsState::RequestStats() {
+  P::RequestPlayerInfo();
+  P::RequestShowInfo();
+  co_await eng::NextFrame();
+  RefreshPlayerInfo();
+  StartRoutine(StartStateAnimation());
+}
+
+void StatsState::RefreshPlayerInfo() {
+  if (GrandPrizeText) GrandPrizeText->text = P::GetGrandPrizeString();
+  if (StillInText) StillInText->text = "#" + eng::FormatN0(P::GetAcivePlayers());
+  if (EventTimer) {
+    // Each redraw takes the server's game time over again.
+    EventTimer->StartTimer(0, nullptr);
+    EventTimer->IncreaseTime(P::GetGameTimeElapsed());
+  }
+  if (PlayerTime) PlayerTime->text = TimeText::FormatDuration(P::GetPlayerTime(), TimerFormat);
+  if (PlayerRank) PlayerRank->text = "#" + eng::FormatN0(P::GetPlayerRank());
+  if (TotalPlayers) TotalPlayers->text = "OUT OF " + eng::FormatN0(P::GetTotalPlayers()) + " PLAYERS";
+  for (size_t i = 0; i < SocialUI.size(); ++i) UpdateSocialBtns(SocialUI[i], static_cast<int>(i));
+  for (size_t i = 0; i < NoAuthSocialUI.size(); ++i) UpdateSocialBtns(NoAuthSocialUI[i], static_cast<int>(i));
+  const bool signedIn = !P::GetAuthToken().empty();
+  if (StatsBtn) StatsBtn->SetActive(signedIn);
+  if (NoAuthObj) NoAuthObj->SetActive(!signedIn);
+}
+
+void StatsState::UpdateSocialBtns(SocialUIData& entry, int index) {
+  const EventSocialInfo info = P::GetSocialInfo(index);
+  if (entry.button) entry.button->SetInteractable(info.enabled);
+  if (entry.label) entry.label->text = info.label;
+  if (entry.icon && info.social >= 0 && info.social < static_cast<int>(SocialMediaSprites.size())) {
+    entry.icon->sprite = SocialMediaSprites[static_cast<size_t>(info.social)];
+  }
+}
+
+void StatsState::OpenSocialLink(int index) {
+  const std::string link = P::GetSocialInfo(index).link;
+  if (link.empty()) return;
+  // The opener refuses anything that is not a web address, whatever the server sent.
+  eng::OpenURL(link);
+}
+
+void StatsState::ClickOnBtn_1() { OpenSocialLink(0); }
+
+void StatsState::ClickOnBtn_2() { OpenSocialLink(1); }
+
+std::vector<std::string> StatsState::ShareTexts() {
+  const std::string name = Upper(P::GetUserName(true));
+  return {name + "'S TIME", Util::GetFormattedTime(P::GetPlayerTime()), name + "'S RANK",
+          "#" + eng::FormatN0(P::GetPlayerRank()), "of " + eng::FormatN0(P::GetTotalPlayers())};
+}
+
+void StatsState::ShareInstagram() {
+  ShareImageMaker::CreateNewShareImage(ShareImageMaker::ShareImageType::Square, ShareTexts(), nullptr);
+}
+
+void StatsState::ShareTwitter() {
+  ShareImageMaker::CreateNewShareImage(ShareImageMaker::ShareImageType::Rectangle, ShareTexts(), nullptr);
+}

@@ -1,0 +1,62 @@
+// The show's results and standings: prize, players still in, the event clock,
+// the player's time and rank, the stream links from the server and the two
+// buttons that share a picture of the player's result.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/app/state.h"
+#include "core/time/timer_handler.h"
+#include "engine/button.h"
+#include "engine/game_object.h"
+#include "engine/image.h"
+#include "engine/ref.h"
+#include "engine/sprite.h"
+#include "engine/text_label.h"
+
+// Loaded as StateID Stats; its configuration is ignored. Invisible from entry
+// until the first redraw. Main thread only.
+class StatsState : public State {
+ public:
+  struct SocialUIData {
+    eng::Ref<eng::Button> button;
+    eng::Ref<eng::Image> icon;
+    eng::Ref<eng::TextLabel> label;
+  };
+  static constexpr const char* TimerFormat = "dd\\:hh\\:mm\\:ss";
+
+  // Scene fields.
+  eng::Ref<eng::TextLabel> GrandPrizeText;
+  // The running event clock, counting up from the server's game time.
+  eng::Ref<TimerHandler> EventTimer;
+  eng::Ref<eng::TextLabel> StillInText;
+  std::vector<SocialUIData> SocialUI;
+  std::vector<eng::SpriteHandle> SocialMediaSprites;  // by social type: twitch 0, youtube 1, tiktok 2
+  eng::Ref<eng::GameObject> StatsBtn;
+  eng::Ref<eng::GameObject> NoAuthObj;
+  std::vector<SocialUIData> NoAuthSocialUI;
+  eng::Ref<eng::TextLabel> PlayerTime;
+  eng::Ref<eng::TextLabel> PlayerRank;
+  eng::Ref<eng::TextLabel> TotalPlayers;
+
+  void InitState(StateConfigPtr config) override;
+  // Redraws everything from the store.
+  void RefreshPlayerInfo();
+  void UpdateSocialBtns(SocialUIData& entry, int index);
+  // Open the first and second social link in the browser (not when empty).
+  void ClickOnBtn_1();
+  void ClickOnBtn_2();
+  void ShareInstagram();
+  void ShareTwitter();
+
+  // The five texts of a result share image, in slot order.
+  static std::vector<std::string> ShareTexts();
+
+ protected:
+  void OnDestroy() override;
+
+ private:
+  eng::Routine RequestStats();
+  static void OpenSocialLink(int index);
+};

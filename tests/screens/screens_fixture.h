@@ -1,0 +1,51 @@
+// A game world for the screen tests: the app-core fixture plus a camera, the
+// colour setter and a state manager, with probe screens standing in for the
+// screens a test leaves to.
+#pragma once
+
+#include <string>
+
+#include "core/app/camera_background_setter.h"
+#include "core/app/state_manager.h"
+#include "core/core_fixture.h"
+#include "core/probe_screen.h"
+#include "engine/camera.h"
+
+namespace screenstest {
+
+using coretest::ProbeScreen;
+
+class ScreensTest : public coretest::CoreTest {
+ protected:
+  void SetUp() override {
+    CoreTest::SetUp();
+    ProbeScreen::starts.clear();
+    for (const char* name : {"MainMenu", "BattleMode", "Lobby", "Stats", "LoginScreen", "Store", "GamePlay"}) {
+      coretest::RegisterProbeScene(name);
+    }
+    camera = host->CreateObject("camera")->AddComponent<eng::Camera>();
+    colours = host->CreateObject("colours")->AddComponent<CameraBackgroundSetter>();
+    colours->TargetCamera = camera;
+    colours->SetAsInatnace();
+    manager = host->CreateObject("manager")->AddComponent<StateManager>();
+    manager->MainCamera = camera;
+    manager->SetAsInatnace();
+  }
+
+  // The screen the state manager shows once no switch runs, or "".
+  std::string Shown() {
+    State* s = manager->currentState();
+    return s && !manager->isSwitching() ? s->StateName : std::string();
+  }
+  bool Shows(const std::string& name, int frames = 600) {
+    return PumpUntil([&] { return Shown() == name; }, frames);
+  }
+  // The configuration the last probe screen was started with.
+  StateConfigPtr LastConfig() const { return ProbeScreen::starts.empty() ? nullptr : ProbeScreen::starts.back().config; }
+
+  eng::Camera* camera = nullptr;
+  CameraBackgroundSetter* colours = nullptr;
+  StateManager* manager = nullptr;
+};
+
+}  // namespace screenstest
