@@ -414,6 +414,34 @@ TEST_F(GameOverTest, SubscribingReplacesTheEarlierHandler) {
   EXPECT_EQ(second, std::vector<int>{0});
 }
 
+TEST_F(GameOverTest, EveryPanelTextIsPackagedInBothLanguages) {
+  std::string error;
+  ASSERT_TRUE(LocalizationManager::LoadDefaultTerms(&error)) << error;
+  BuildGameOverPanel(canvas, GameOverPanelKind::MainEvent);
+  GameOverHandler* battle = BuildGameOverPanel(canvas, GameOverPanelKind::Battle);
+  battle->ShowGameOver(GameOverType::Tie, 0, 0);
+  EXPECT_FALSE(host.log().Contains("There is no localization term"));
+
+  const LocalizationData& data = LocalizationManager::GetLocalizationData();
+  ASSERT_EQ(data.Languages.size(), 2u);
+  const auto& english = data.Languages[0].second.Terms;
+  const auto& spanish = data.Languages[1].second.Terms;
+  int panelTerms = 0;
+  for (const auto* terms : {&english, &spanish}) {
+    const auto* other = terms == &english ? &spanish : &english;
+    for (const auto& [term, text] : *terms) {
+      if (term.rfind("gameover_", 0) != 0 && term.rfind("battle_", 0) != 0) continue;
+      ++panelTerms;
+      EXPECT_FALSE(text.empty()) << term;
+      const auto found = other->find(term);
+      ASSERT_NE(found, other->end()) << term;
+      EXPECT_NE(found->second, text) << term << " is not translated";
+    }
+  }
+  EXPECT_GE(panelTerms, 2 * 11);
+  LocalizationManager::ResetForTests();
+}
+
 TEST_F(GameOverTest, SetAsActiveMarksAGameOverUnderWay) {
   Build(GameOverPanelKind::MainEvent);
   panel->SetAsActive();
