@@ -13,6 +13,7 @@
 #include "engine/scene.h"
 #include "screens/login_deep_link_handler.h"
 #include "screens/menu_scenes.h"
+#include "screens/screen_scenes.h"
 #include "store/iap_manager.h"
 #include "store/pop_up_ad_template.h"
 
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
   if (!eng::ClientConfig::ApplyCommandLine(argc, argv)) return 2;
   RegisterPopUpAdTemplate();
   RegisterMenuScenes();
+  RegisterLoginScenes();
   eng::SceneRegistry::Register("Main", [](eng::Scene& scene) {
     Main* main = BuildMainScene(scene);
     eng::Ref<IAPManager> purchases = main->gameObject().AddComponent<IAPManager>();

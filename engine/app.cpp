@@ -13,6 +13,7 @@
 #include "engine/data_folder.h"
 #include "engine/display.h"
 #include "engine/log.h"
+#include "engine/purchase_sheet.h"
 #include "engine/screen.h"
 #include "engine/ui_renderer.h"
 #include "engine/ui_system.h"
@@ -109,6 +110,8 @@ int RunApp(const AppOptions& options, const std::string& firstScene, const AppHo
   UiSystem::Install(world);
   Display::Install(world);
   UiRenderer::Install(world);
+  const std::string sheetSetting = ClientConfig::PurchaseSheet();
+  PurchaseSheet::Install(PurchaseSheet::ParseMode(sheetSetting).value_or(PurchaseSheet::Mode::Ask), window != nullptr);
   Application::InstallLowMemorySignal();
   world.AddFrameHook(FramePhase::Input, [] { Application::PollLowMemorySignal(); });
   if (hooks.onWorldCreated) hooks.onWorldCreated(world);
@@ -131,6 +134,7 @@ int RunApp(const AppOptions& options, const std::string& firstScene, const AppHo
   }
   if (hooks.onQuit) hooks.onQuit(world);
   if (!options.screenshot.empty()) Display::SaveScreenshot(options.screenshot);
+  PurchaseSheet::Uninstall();
   Web::Uninstall();
   Log::Info("Quitting");
   return 0;
