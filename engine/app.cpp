@@ -11,6 +11,7 @@
 #include "engine/client_config.h"
 #include "engine/clock.h"
 #include "engine/data_folder.h"
+#include "engine/desktop_services.h"
 #include "engine/display.h"
 #include "engine/log.h"
 #include "engine/screen.h"
@@ -22,6 +23,9 @@
 
 namespace eng {
 namespace {
+// The popups have at most three buttons; a few more leave room for odd answers.
+constexpr int kMaxPopupButton = 9;
+
 volatile std::sig_atomic_t gQuitSignal = 0;
 void OnQuitSignal(int) { gQuitSignal = 1; }
 
@@ -72,6 +76,15 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, 
       }
       options.screenWidth = w;
       options.screenHeight = h;
+    } else if (a == "--popup-answer") {
+      auto v = value(i, a);
+      if (!v) return std::nullopt;
+      double n = 0;
+      if (!ParseNumber(*v, &n) || n < 0 || n > kMaxPopupButton || n != static_cast<int>(n)) {
+        if (error) *error = a + " wants a button index 0 to " + std::to_string(kMaxPopupButton) + ", got " + *v;
+        return std::nullopt;
+      }
+      options.popupAnswer = static_cast<int>(n);
     } else if (a == "--headless") {
       options.headless = true;
     } else {
@@ -109,6 +122,7 @@ int RunApp(const AppOptions& options, const std::string& firstScene, const AppHo
   UiSystem::Install(world);
   Display::Install(world);
   UiRenderer::Install(world);
+  DesktopServices::Install(DesktopServiceOptions{window != nullptr, options.popupAnswer});
   Application::InstallLowMemorySignal();
   world.AddFrameHook(FramePhase::Input, [] { Application::PollLowMemorySignal(); });
   if (hooks.onWorldCreated) hooks.onWorldCreated(world);
