@@ -11,6 +11,7 @@
 #include "engine/client_config.h"
 #include "engine/clock.h"
 #include "engine/data_folder.h"
+#include "engine/desktop_services.h"
 #include "engine/display.h"
 #include "engine/log.h"
 #include "engine/purchase_sheet.h"
@@ -23,6 +24,9 @@
 
 namespace eng {
 namespace {
+// The popups have at most three buttons; a few more leave room for odd answers.
+constexpr int kMaxPopupButton = 9;
+
 volatile std::sig_atomic_t gQuitSignal = 0;
 void OnQuitSignal(int) { gQuitSignal = 1; }
 
@@ -73,6 +77,15 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, 
       }
       options.screenWidth = w;
       options.screenHeight = h;
+    } else if (a == "--popup-answer") {
+      auto v = value(i, a);
+      if (!v) return std::nullopt;
+      double n = 0;
+      if (!ParseNumber(*v, &n) || n < 0 || n > kMaxPopupButton || n != static_cast<int>(n)) {
+        if (error) *error = a + " wants a button index 0 to " + std::to_string(kMaxPopupButton) + ", got " + *v;
+        return std::nullopt;
+      }
+      options.popupAnswer = static_cast<int>(n);
     } else if (a == "--headless") {
       options.headless = true;
     } else {
@@ -112,6 +125,7 @@ int RunApp(const AppOptions& options, const std::string& firstScene, const AppHo
   UiRenderer::Install(world);
   const std::string sheetSetting = ClientConfig::PurchaseSheet();
   PurchaseSheet::Install(PurchaseSheet::ParseMode(sheetSetting).value_or(PurchaseSheet::Mode::Ask), window != nullptr);
+  DesktopServices::Install(DesktopServiceOptions{window != nullptr, options.popupAnswer});
   Application::InstallLowMemorySignal();
   world.AddFrameHook(FramePhase::Input, [] { Application::PollLowMemorySignal(); });
   if (hooks.onWorldCreated) hooks.onWorldCreated(world);

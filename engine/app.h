@@ -20,6 +20,7 @@ struct AppOptions {
   std::string screenshot;         // --screenshot FILE, written when the app quits
   int screenWidth = 540;          // --window-size WxH: the screen in pixels
   int screenHeight = 960;
+  std::optional<int> popupAnswer;  // --popup-answer N: the button every native popup is answered with
   std::vector<std::string> rest;  // options the engine does not know, for the game
 };
 
