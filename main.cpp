@@ -19,6 +19,8 @@
 #include "gameplay/game_scene.h"
 #include "screens/login_deep_link_handler.h"
 #include "screens/menu_scenes.h"
+#include "screens/screen_scenes.h"
+#include "store/game_over_store_links.h"
 #include "store/iap_manager.h"
 #include "store/pop_up_ad.h"
 #include "store/pop_up_ad_template.h"
@@ -75,8 +77,13 @@ int main(int argc, char** argv) {
                              bool canExit, float exitDelay, const std::string& promoUrl) {
     PopUpAd::CreateNewPopUpAd(parent, videoUrl, std::move(onClosed), canExit, exitDelay, promoUrl);
   };
+  gameLinks.BindGameOverPanel = [](GameOverHandler* panel, const GameOverPanelParts& parts,
+                                   eng::GameObject* loadingScreenParent) {
+    BindGameOverStore(panel, parts, loadingScreenParent);
+  };
   RegisterGameScene(gameLinks);
   RegisterMenuScenes();
+  RegisterLoginScenes();
   eng::SceneRegistry::Register("Main", [openScreen](eng::Scene& scene) {
     Main* main = BuildMainScene(scene);
     eng::Ref<IAPManager> purchases = main->gameObject().AddComponent<IAPManager>();

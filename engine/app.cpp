@@ -11,10 +11,12 @@
 #include "engine/client_config.h"
 #include "engine/clock.h"
 #include "engine/data_folder.h"
+#include "engine/desktop_services.h"
 #include "engine/display.h"
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/number_format.h"
+#include "engine/purchase_sheet.h"
 #include "engine/screen.h"
 #include "engine/ui_renderer.h"
 #include "engine/ui_system.h"
@@ -26,6 +28,9 @@ namespace eng {
 namespace {
 constexpr double kReferenceWidth = 1080;
 constexpr double kReferenceHeight = 1920;
+// The popups have at most three buttons; a few more leave room for odd answers.
+constexpr int kMaxPopupButton = 9;
+
 volatile std::sig_atomic_t gQuitSignal = 0;
 void OnQuitSignal(int) { gQuitSignal = 1; }
 
@@ -97,6 +102,15 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, 
       options.holdFinger = true;
       options.holdFingerX = static_cast<float>(x);
       options.holdFingerY = static_cast<float>(y);
+    } else if (a == "--popup-answer") {
+      auto v = value(i, a);
+      if (!v) return std::nullopt;
+      double n = 0;
+      if (!ParseNumber(*v, &n) || n < 0 || n > kMaxPopupButton || n != static_cast<int>(n)) {
+        if (error) *error = a + " wants a button index 0 to " + std::to_string(kMaxPopupButton) + ", got " + *v;
+        return std::nullopt;
+      }
+      options.popupAnswer = static_cast<int>(n);
     } else if (a == "--headless") {
       options.headless = true;
     } else {
@@ -140,6 +154,9 @@ int RunApp(const AppOptions& options, const std::string& firstScene, const AppHo
   UiSystem::Install(world);
   Display::Install(world);
   UiRenderer::Install(world);
+  const std::string sheetSetting = ClientConfig::PurchaseSheet();
+  PurchaseSheet::Install(PurchaseSheet::ParseMode(sheetSetting).value_or(PurchaseSheet::Mode::Ask), window != nullptr);
+  DesktopServices::Install(DesktopServiceOptions{window != nullptr, options.popupAnswer});
   Application::InstallLowMemorySignal();
   world.AddFrameHook(FramePhase::Input, [] { Application::PollLowMemorySignal(); });
   if (hooks.onWorldCreated) hooks.onWorldCreated(world);
@@ -169,6 +186,7 @@ int RunApp(const AppOptions& options, const std::string& firstScene, const AppHo
   }
   if (hooks.onQuit) hooks.onQuit(world);
   if (!options.screenshot.empty()) Display::SaveScreenshot(options.screenshot);
+  PurchaseSheet::Uninstall();
   Web::Uninstall();
   Log::Info("Quitting");
   return 0;

@@ -27,6 +27,7 @@ struct AppOptions {
   bool holdFinger = false;
   float holdFingerX = 0;
   float holdFingerY = 0;
+  std::optional<int> popupAnswer;  // --popup-answer N: the button every native popup is answered with
   std::vector<std::string> rest;  // options the engine does not know, for the game
 };
 

@@ -38,6 +38,7 @@ const Setting kSettings[] = {
     {"translation_api_url", Kind::Text, "https://api.translations.example/", 0, false},
     {"translation_project_id", Kind::Text, "", 0, false},
     {"translation_api_token", Kind::Text, "", 0, true},
+    {"default_auth_token", Kind::Text, "", 0, true},
     {"website_url", Kind::Text, "https://tovalin.example", 0, false},
     {"default_promo_link", Kind::Text, "https://tovalin.example/sponsors", 0, false},
     {"host_channel_handle", Kind::Text, "@tovalin", 0, false},
@@ -46,6 +47,7 @@ const Setting kSettings[] = {
     {"low_speed_limit_bytes", Kind::Integer, nullptr, 1, false},
     {"low_speed_time_seconds", Kind::Integer, nullptr, 30, false},
     {"video_prepare_timeout_seconds", Kind::Integer, nullptr, 10, false},
+    {"purchase_sheet", Kind::Text, "ask", 0, false},
 };
 
 struct Value {
@@ -100,6 +102,9 @@ std::optional<Value> CheckText(const Setting& s, std::string text, std::string_v
       Log::Warning("[ClientConfig] " + std::string(source) + ": api_base_url " + Shown(s, text) +
                    " does not end in /v1/; using it as is");
     }
+  } else if (key == "purchase_sheet" && text != "ask" && text != "buy" && text != "cancel" && text != "decline") {
+    Log::Error("[ClientConfig] " + std::string(source) + ": purchase_sheet must be ask, buy, cancel or decline; ignored");
+    return std::nullopt;
   } else if (key == "easter_egg" && CountCharacters(text) != ClientConfig::kEasterEggLength) {
     Log::Error("[ClientConfig] " + std::string(source) + ": easter_egg must be exactly " +
                std::to_string(ClientConfig::kEasterEggLength) + " characters; ignored");
@@ -292,6 +297,7 @@ std::vector<std::string> ClientConfig::Keys() {
 
 std::string ClientConfig::ApiBaseUrl() { return TextOf("api_base_url"); }
 std::string ClientConfig::WebHost() { return TextOf("web_host"); }
+std::string ClientConfig::DefaultAuthToken() { return TextOf("default_auth_token"); }
 std::string ClientConfig::EasterEgg() { return TextOf("easter_egg"); }
 std::string ClientConfig::TranslationApiUrl() { return TextOf("translation_api_url"); }
 std::string ClientConfig::TranslationProjectId() { return TextOf("translation_project_id"); }
@@ -304,5 +310,6 @@ int ClientConfig::ConnectTimeoutSeconds() { return NumberOf("connect_timeout_sec
 int ClientConfig::LowSpeedLimitBytes() { return NumberOf("low_speed_limit_bytes"); }
 int ClientConfig::LowSpeedTimeSeconds() { return NumberOf("low_speed_time_seconds"); }
 int ClientConfig::VideoPrepareTimeoutSeconds() { return NumberOf("video_prepare_timeout_seconds"); }
+std::string ClientConfig::PurchaseSheet() { return TextOf("purchase_sheet"); }
 
 }  // namespace eng

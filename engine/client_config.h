@@ -50,6 +50,9 @@ class ClientConfig {
   static std::string ApiBaseUrl();
   // The game's web host for the sign-in pages.
   static std::string WebHost();
+  // Secret: the auth token a verify request offers the backend as its sample
+  // reply; empty unless configured.
+  static std::string DefaultAuthToken();
   // The fixed 26-character text sent with every request.
   static std::string EasterEgg();
   static std::string TranslationApiUrl();
@@ -66,6 +69,10 @@ class ClientConfig {
   // How long a video may take to get ready before it counts as failed;
   // 0 lets it take as long as it needs.
   static int VideoPrepareTimeoutSeconds();
+  // How the desktop purchase sheet ends: "ask" (shown to the player, the
+  // default), or answered at once with "buy", "cancel" or "decline" (headless
+  // runs and demos).
+  static std::string PurchaseSheet();
 
   static constexpr size_t kEasterEggLength = 26;
 };

@@ -1,10 +1,16 @@
-// The desktop notification manager: keeps the schedule and logs what fires.
+// The desktop notification manager: keeps the schedule (in memory, and in a
+// file of the data folder once asked to), logs what fires and hands it to the
+// app's presenter.
 #include "engine/local_notifications.h"
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <utility>
 
+#include "engine/atomic_file.h"
+#include "engine/data_folder.h"
+#include "engine/json.h"
 #include "engine/log.h"
 #include "engine/main_thread_queue.h"
 #include "engine/world.h"
@@ -20,6 +26,8 @@ struct State {
   NotificationPermission permission = NotificationPermission::NotDetermined;
   bool scriptedAnswer = true;
   int generation = 0;
+  std::string filePath;  // empty: nothing is kept across runs
+  LocalNotifications::Presenter presenter;
 };
 
 State& S() {
@@ -32,6 +40,51 @@ int64_t NowMicros() {
     return std::chrono::duration_cast<std::chrono::microseconds>(world->clock().WallClock().time_since_epoch()).count();
   }
   return DateTime::UtcNow().unixMicros();
+}
+
+// The schedule's file: the next id and every waiting notification, its fire
+// time as microseconds since 1970 (UTC).
+void Save() {
+  const State& s = S();
+  if (s.filePath.empty()) return;
+  Json list = Json::array();
+  for (const ScheduledNotification& n : s.scheduled) {
+    list.push_back(Json{{"id", n.id},
+                        {"channel", n.channelId},
+                        {"title", n.notification.title},
+                        {"text", n.notification.text},
+                        {"fire_time_us", n.notification.fireTime.ToUniversalTime().unixMicros()},
+                        {"small_icon", n.notification.smallIcon},
+                        {"large_icon", n.notification.largeIcon}});
+  }
+  const Json file{{"next_id", s.nextId}, {"scheduled", std::move(list)}};
+  std::string error;
+  if (!AtomicFile::Write(s.filePath, json::Dump(file), 0600, &error)) {
+    Log::Error("[LocalNotifications] Could not keep the schedule in " + s.filePath + ": " + error);
+  }
+}
+
+// One entry of the file, or nullopt (logged) when it is not one.
+std::optional<ScheduledNotification> ReadEntry(const Json& entry) {
+  if (!entry.is_object()) return std::nullopt;
+  auto member = [&entry](const char* key) -> const Json& {
+    static const Json kNull;
+    auto it = entry.find(key);
+    return it == entry.end() ? kNull : *it;
+  };
+  const std::optional<int> id = json::TryToInt(member("id"));
+  const std::optional<int64_t> fire = json::TryToLong(member("fire_time_us"));
+  const std::optional<std::string> channel = json::TryToString(member("channel"));
+  if (!id || *id <= 0 || !fire || !channel || channel->empty()) return std::nullopt;
+  ScheduledNotification n;
+  n.id = *id;
+  n.channelId = *channel;
+  n.notification.title = json::TryToString(member("title")).value_or("");
+  n.notification.text = json::TryToString(member("text")).value_or("");
+  n.notification.smallIcon = json::TryToString(member("small_icon")).value_or("");
+  n.notification.largeIcon = json::TryToString(member("large_icon")).value_or("");
+  n.notification.fireTime = DateTime::FromUnixMicros(*fire, DateTimeKind::Utc);
+  return n;
 }
 
 bool Earlier(const ScheduledNotification& a, const ScheduledNotification& b) {
@@ -50,13 +103,19 @@ void FireDue() {
     ++due;
   }
   if (due == 0) return;
-  for (size_t i = 0; i < due; ++i) {
-    const ScheduledNotification& n = s.scheduled[i];
+  std::vector<ScheduledNotification> fired(s.scheduled.begin(), s.scheduled.begin() + static_cast<long>(due));
+  s.scheduled.erase(s.scheduled.begin(), s.scheduled.begin() + static_cast<long>(due));
+  // Kept first, so a presenter that blocks (a message box) or a crash while
+  // it shows cannot make the notification come again on the next start.
+  Save();
+  const int generation = s.generation;
+  for (const ScheduledNotification& n : fired) {
     Log::Info("[LocalNotifications] Delivered notification " + std::to_string(n.id) + " on " + n.channelId + ": " +
               n.notification.title + " - " + n.notification.text);
-    s.delivered.push_back(n);
+    S().delivered.push_back(n);
+    if (S().presenter) S().presenter(n);
+    if (S().generation != generation) return;  // reset while presenting
   }
-  s.scheduled.erase(s.scheduled.begin(), s.scheduled.begin() + static_cast<long>(due));
 }
 
 void Watch() {
@@ -101,6 +160,7 @@ int LocalNotifications::SendNotification(const Notification& notification, const
   ScheduledNotification n{s.nextId++, channelId, notification};
   auto at = std::upper_bound(s.scheduled.begin(), s.scheduled.end(), n, Earlier);
   s.scheduled.insert(at, n);
+  Save();
   Log::Info("[LocalNotifications] Scheduled notification " + std::to_string(n.id) + " on " + channelId + " for " +
             notification.fireTime.ToLocalTime().ToGeneralString());
   return n.id;
@@ -111,6 +171,7 @@ bool LocalNotifications::CancelNotification(int id) {
   for (size_t i = 0; i < s.scheduled.size(); ++i) {
     if (s.scheduled[i].id == id) {
       s.scheduled.erase(s.scheduled.begin() + static_cast<long>(i));
+      Save();
       return true;
     }
   }
@@ -123,7 +184,64 @@ void LocalNotifications::CancelAllScheduledNotifications() {
     Log::Info("[LocalNotifications] Cancelled " + std::to_string(s.scheduled.size()) + " scheduled notifications");
   }
   s.scheduled.clear();
+  Save();
 }
+
+bool LocalNotifications::KeepInDataFolder() {
+  State& s = S();
+  s.filePath = DataFolder::Path() + "/" + kFileName;
+  Watch();
+  std::error_code ec;
+  if (!std::filesystem::exists(s.filePath, ec)) return true;
+  std::string text, error;
+  if (!AtomicFile::Read(s.filePath, &text, &error)) {
+    Log::Error("[LocalNotifications] Could not read the kept schedule " + s.filePath + ": " + error);
+    return false;
+  }
+  std::optional<Json> file = json::TryParseObject(text, &error);
+  if (!file) {
+    Log::Error("[LocalNotifications] The kept schedule " + s.filePath + " is not readable (" + error +
+               "); starting with none");
+    return false;
+  }
+  const int64_t now = NowMicros();
+  int restored = 0;
+  int nextId = 1;
+  if (auto it = file->find("next_id"); it != file->end()) nextId = std::max(1, json::ToInt(*it, 1));
+  if (auto list = file->find("scheduled"); list != file->end() && list->is_array()) {
+    for (const Json& entry : *list) {
+      std::optional<ScheduledNotification> n = ReadEntry(entry);
+      if (!n) {
+        Log::Warning("[LocalNotifications] Skipped an unreadable entry of the kept schedule: " + json::Dump(entry));
+        continue;
+      }
+      bool taken = false;
+      for (const auto& other : s.scheduled) taken = taken || other.id == n->id;
+      if (taken) {
+        Log::Warning("[LocalNotifications] Skipped a second kept notification with id " + std::to_string(n->id));
+        continue;
+      }
+      nextId = std::max(nextId, n->id + 1);
+      if (n->notification.fireTime.ToUniversalTime().unixMicros() <= now) {
+        // A reminder of something already begun helps nobody; the phone would
+        // have shown it on time.
+        Log::Info("[LocalNotifications] Missed while the app was closed: notification " + std::to_string(n->id) +
+                  " on " + n->channelId + ": " + n->notification.title);
+        s.delivered.push_back(std::move(*n));
+        continue;
+      }
+      s.scheduled.insert(std::upper_bound(s.scheduled.begin(), s.scheduled.end(), *n, Earlier), *n);
+      ++restored;
+    }
+  }
+  s.nextId = std::max(s.nextId, nextId);
+  Log::Info("[LocalNotifications] Restored " + std::to_string(restored) + " scheduled notifications from " +
+            s.filePath);
+  Save();
+  return true;
+}
+
+void LocalNotifications::SetPresenter(Presenter presenter) { S().presenter = std::move(presenter); }
 
 const std::vector<ScheduledNotification>& LocalNotifications::scheduled() { return S().scheduled; }
 

@@ -36,14 +36,31 @@ struct ScheduledNotification {
 
 enum class NotificationPermission { NotDetermined, Granted, Denied };
 
-// The notification manager of the device. On the desktop nothing is shown:
-// when a scheduled notification's fire time has passed (checked once a frame
-// against the current world's wall clock, so tests move it with
-// TestClock::SetWallClock or Advance) it is logged and moved to the delivered
-// list. Nothing is kept across runs. Main thread only.
+// The notification manager of the device. On the desktop, when a scheduled
+// notification's fire time has passed (checked once a frame against the
+// current world's wall clock, so tests move it with TestClock::SetWallClock
+// or Advance) it is logged, moved to the delivered list and handed to the
+// presenter, if one is set. By default nothing is kept across runs (the test
+// double); after KeepInDataFolder the schedule lives in a file as well.
+// Main thread only.
 class LocalNotifications {
  public:
+  static constexpr const char* kFileName = "local_notifications.json";
+  // Shows a notification that came due (the app's desktop message).
+  using Presenter = std::function<void(const ScheduledNotification& notification)>;
+
   LocalNotifications() = delete;
+
+  // From now on the schedule is kept in "<data folder>/local_notifications.json",
+  // replaced atomically after every change, so it survives a restart. What
+  // the file holds is scheduled at once: notifications whose time passed
+  // while the app was closed are logged as missed and count as delivered,
+  // without being presented. A missing file is an empty schedule; an
+  // unreadable one is logged and replaced by the next change. Returns false
+  // when the file was there but could not be read.
+  static bool KeepInDataFolder();
+  // Who shows due notifications (empty: only the log line).
+  static void SetPresenter(Presenter presenter);
 
   // Creates the channel or updates the one with this id. An empty id is
   // refused with a warning.
@@ -74,7 +91,8 @@ class LocalNotifications {
   static NotificationPermission permission();
   static void SetPermissionAnswer(bool granted);
 
-  // Forgets channels, notifications, the permission and the scripted answer.
+  // Forgets channels, notifications, the permission, the scripted answer, the
+  // presenter and the file (which is left as it is on disk).
   static void ResetForTests();
 };
 

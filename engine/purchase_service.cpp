@@ -37,6 +37,7 @@ struct State {
   std::map<std::string, ProductMetadata> metadata;
   std::map<std::string, bool> available;
   PurchasePolicy policy;
+  PurchaseDialog dialog;
   std::optional<InitializationFailureReason> initFailure;
 
   std::string folder;  // empty: the data folder
@@ -194,12 +195,12 @@ void Fail(const Product& product, PurchaseFailureReason reason) {
   });
 }
 
-void Complete(const std::string& productId) {
+// The dialog's end: charge the player, or fail with the reason.
+void Finish(const std::string& productId, std::optional<PurchaseFailureReason> outcome) {
   State& s = S();
   s.inDialog.clear();
   Product* product = Find(productId);
   if (!product) return;
-  const std::optional<PurchaseFailureReason> outcome = s.policy ? s.policy(productId) : std::nullopt;
   if (outcome) {
     if (!ListenerAlive()) return;
     Log::Info(std::string("[PurchaseService] Purchase of ") + productId + " failed: " + ToString(*outcome));
@@ -217,6 +218,28 @@ void Complete(const std::string& productId) {
   s.open.push_back(t);
   Save();
   Deliver(t);
+}
+
+void Complete(const std::string& productId) {
+  State& s = S();
+  const Product* product = Find(productId);
+  if (!product) {
+    s.inDialog.clear();
+    return;
+  }
+  if (s.policy || !s.dialog) {
+    Finish(productId, s.policy ? s.policy(productId) : std::nullopt);
+    return;
+  }
+  // The dialog answers when the player has chosen; an answer meant for an
+  // earlier start of the store, or a second answer, is dropped.
+  auto answered = std::make_shared<bool>(false);
+  const int generation = s.generation;
+  s.dialog(*product, [productId, generation, answered](std::optional<PurchaseFailureReason> outcome) {
+    if (*answered || S().generation != generation) return;
+    *answered = true;
+    Finish(productId, outcome);
+  });
 }
 
 }  // namespace
@@ -394,6 +417,8 @@ void PurchaseService::SetAvailable(const std::string& productId, bool available)
 }
 
 void PurchaseService::SetPurchasePolicy(PurchasePolicy policy) { S().policy = std::move(policy); }
+
+void PurchaseService::SetPurchaseDialog(PurchaseDialog dialog) { S().dialog = std::move(dialog); }
 
 void PurchaseService::FailInitialization(std::optional<InitializationFailureReason> reason) {
   S().initFailure = reason;

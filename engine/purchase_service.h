@@ -138,6 +138,13 @@ class StoreListener {
 // Decides how the store's purchase dialog ends: nullopt charges the player,
 // a reason fails the purchase (UserCancelled for the player closing it).
 using PurchasePolicy = std::function<std::optional<PurchaseFailureReason>(const std::string& productId)>;
+// How the purchase dialog ends when the player has chosen: nullopt charges
+// the player, a reason fails the purchase.
+using PurchaseAnswer = std::function<void(std::optional<PurchaseFailureReason> outcome)>;
+// Shows the purchase dialog for `product` and calls `answer` once, on the
+// main thread, when the player has chosen (later calls are ignored). The
+// store sells nothing else until then.
+using PurchaseDialog = std::function<void(const Product& product, PurchaseAnswer answer)>;
 
 // The store stand-in. On the desktop there is no store: purchases succeed
 // (or end as the policy says) without charging anyone. Open transactions are
@@ -166,7 +173,11 @@ class PurchaseService {
   // shape the catalogue; prices may also change later (they show at once).
   static void SetMetadata(const std::string& productId, ProductMetadata metadata);
   static void SetAvailable(const std::string& productId, bool available);
-  static void SetPurchasePolicy(PurchasePolicy policy);  // empty: every purchase succeeds
+  // The dialog's outcome: a policy answers at once; without one, a dialog
+  // (the desktop purchase sheet) asks the player; with neither, every
+  // purchase succeeds. ResetForTests drops both.
+  static void SetPurchasePolicy(PurchasePolicy policy);
+  static void SetPurchaseDialog(PurchaseDialog dialog);
   static void FailInitialization(std::optional<InitializationFailureReason> reason);
 
   // Open transactions, oldest first (all products, registered or not).

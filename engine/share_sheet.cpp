@@ -1,9 +1,11 @@
-// The desktop share sheet: a log line and a record for tests.
+// The desktop share sheet: a log line, a record, and (when the app asks for
+// it) a copy into the data folder's "shared" folder.
 #include "engine/share_sheet.h"
 
 #include <filesystem>
 #include <utility>
 
+#include "engine/data_folder.h"
 #include "engine/log.h"
 #include "engine/main_thread_queue.h"
 
@@ -15,6 +17,7 @@ struct State {
   int count = 0;
   ShareResult result = ShareResult::NotShared;
   std::string app;
+  bool copyToFolder = false;
   int generation = 0;
 };
 
@@ -42,7 +45,27 @@ void ShareSheet::Share(const ShareRequest& request, ResultHandler onResult) {
   const bool exists = std::filesystem::is_regular_file(request.filePath, ec);
   ShareResult result = s.result;
   std::string app = s.app;
-  if (exists) {
+  if (exists && s.copyToFolder) {
+    result = ShareResult::NotShared;
+    app.clear();
+    const std::filesystem::path folder = ShareSheet::SharedFolderPath();
+    const std::filesystem::path target = folder / std::filesystem::path(request.filePath).filename();
+    std::error_code copyError;
+    std::filesystem::create_directories(folder, copyError);
+    if (!copyError) {
+      std::filesystem::copy_file(request.filePath, target, std::filesystem::copy_options::overwrite_existing,
+                                 copyError);
+    }
+    if (copyError) {
+      Log::Error("[ShareSheet] Could not copy " + request.filePath + " to " + target.string() + ": " +
+                 copyError.message());
+    } else {
+      result = ShareResult::Shared;
+      app = kSharedFolderApp;
+      Log::Info("[ShareSheet] Shared " + request.filePath + " as " + target.string() + " (subject \"" +
+                request.subject + "\", text \"" + request.text + "\")");
+    }
+  } else if (exists) {
     Log::Info("[ShareSheet] Sharing " + request.filePath + " (subject \"" + request.subject + "\", text \"" +
               request.text + "\"); the desktop has no share sheet, nothing is sent");
   } else {
@@ -64,6 +87,10 @@ void ShareSheet::SetResult(ShareResult result, std::string app) {
   S().result = result;
   S().app = std::move(app);
 }
+
+void ShareSheet::UseSharedFolder(bool on) { S().copyToFolder = on; }
+
+std::string ShareSheet::SharedFolderPath() { return DataFolder::Path() + "/" + kSharedFolderName; }
 
 void ShareSheet::ResetForTests() {
   State& s = S();

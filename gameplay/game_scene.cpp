@@ -7,8 +7,6 @@
 
 #include "core/text/localization_manager.h"
 #include "core/time/osfocus_handler.h"
-#include "core/time/timer_handler.h"
-#include "engine/button.h"
 #include "engine/canvas.h"
 #include "engine/canvas_group.h"
 #include "engine/game_object.h"
@@ -200,59 +198,16 @@ GameState* BuildGameScene(eng::Scene& scene, const GameSceneLinks& links, const 
         eng::TextAnchor::MiddleCenter);
   connecting->SetActive(false);
 
-  // The game-over panel's holder stays active; its UI shows during a game
-  // over. Page 0 is the buy-in offer, page 1 the contest win.
-  GameObject* panelHolder = root->CreateChild("GameOverPanel");
-  Stretch(panelHolder);
-  auto* panel = panelHolder->AddComponent<GameOverHandler>();
-  GameObject* panelUI = panelHolder->CreateChild("GameOverUI");
-  Stretch(panelUI);
-  Fill(panelUI, kOverlayDim);
-  panel->UIGroup = panelUI->AddComponent<eng::CanvasGroup>();
-  panel->GameOverUI = panelUI;
-  panel->WaitForFeedback = true;
-  panel->ShowAdOnGameOver = true;
-  panel->FadeCurve = eng::AnimationCurve::EaseInOut(0, 0, 1, 1);
-  panel->OpenPopUpAd = links.OpenPopUpAd;
-  panel->BuyBackBtn = links.BuyBackBtn;
-
-  GameObject* buyIn = panelUI->CreateChild("BuyInPage");
-  Stretch(buyIn);
-  Label(Place(buyIn, "Title", {0.5f, 0.5f}, {0, 420}, {960, 200}),
-        LocalizationManager::getLocalization("gameplay_buyin_title"), 88, eng::TextAnchor::MiddleCenter);
-  GameObject* countdownLabel = Place(buyIn, "CountDown", {0.5f, 0.5f}, {0, 200}, {600, 200});
-  auto* buyInTimer = countdownLabel->AddComponent<TimerHandler>();
-  buyInTimer->TimerFeedbackLabel = Label(countdownLabel, "", 120, eng::TextAnchor::MiddleCenter);
-  buyInTimer->TimerFormat = "mm\\:ss";
-  panel->CountDownTimer = buyInTimer;
-  eng::Ref<GameOverHandler> panelRef(panel);
-  eng::Ref<GameState> screenRef(screen);
-  auto button = [&](GameObject* page, const char* name, const char* term, float y, Color color,
-                    std::function<void()> onClick) {
-    GameObject* o = Place(page, name, {0.5f, 0.5f}, {0, y}, {640, 150});
-    auto* image = o->AddComponent<eng::Image>();
-    image->color = color;
-    auto* b = o->AddComponent<eng::Button>();
-    b->targetGraphic = image;
-    b->onClick.AddPersistentListener(screen, std::move(onClick));
-    GameObject* text = o->CreateChild("Label");
-    Stretch(text);
-    Label(text, LocalizationManager::getLocalization(term), 56, eng::TextAnchor::MiddleCenter);
-  };
-  button(buyIn, "BuyBackBtn", "gameplay_buyin_button", -80, Color(0.2f, 0.75f, 0.35f, 1), [panelRef] {
-    if (panelRef) panelRef->BuyBackIn();
-  });
-  button(buyIn, "AdmitDefeatBtn", "gameplay_admitdefeat", -280, Color(0.45f, 0.45f, 0.5f, 1), [screenRef] {
-    if (screenRef) screenRef->AdmitDefeatBtn();
-  });
-  GameObject* winner = panelUI->CreateChild("ContestWinnerPage");
-  Stretch(winner);
-  Label(Place(winner, "Title", {0.5f, 0.5f}, {0, 200}, {960, 300}),
-        LocalizationManager::getLocalization("gameplay_contestwinner"), 96, eng::TextAnchor::MiddleCenter);
-  panel->GameOverPages = {buyIn, winner};
-  buyIn->SetActive(false);
-  winner->SetActive(false);
-  panelUI->SetActive(false);
+  // The game-over panel: the buy-in offer (page 0) and the contest win.
+  GameOverPanelParts parts;
+  GameOverHandler* panel = BuildGameOverPanel(root, GameOverPanelKind::MainEvent, &parts);
+  if (parts.admitDefeatButton) {
+    eng::Ref<GameState> screenRef(screen);
+    parts.admitDefeatButton->onClick.AddPersistentListener(screen, [screenRef] {
+      if (screenRef) screenRef->AdmitDefeatBtn();
+    });
+  }
+  if (links.BindGameOverPanel) links.BindGameOverPanel(panel, parts, root);
 
   GameObject* blocker = root->CreateChild("BlockerImage");
   Stretch(blocker);

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "gameplay/game_over_panel_builder.h"
 #include "gameplay/game_state.h"
 
 namespace eng {
@@ -13,12 +14,13 @@ class Scene;
 // What the screen needs from libraries above gameplay; the composition root
 // fills it.
 struct GameSceneLinks {
-  // Binds the screen's and the panel's video ads (PopUpAd::CreateNewPopUpAd
-  // in the game).
+  // Binds the screen's pre-game video ad (PopUpAd::CreateNewPopUpAd in the
+  // game).
   PopUpAdOpener OpenPopUpAd;
-  // The buy-back purchase of the panel's buy-in page; empty until the
-  // purchase buttons come.
-  BuyBackButtonLink BuyBackBtn;
+  // Gives the game-over panel its revive purchase and video ad
+  // (BindGameOverStore in the game); called once the panel is built.
+  std::function<void(GameOverHandler* panel, const GameOverPanelParts& parts, eng::GameObject* loadingScreenParent)>
+      BindGameOverPanel;
 };
 
 // Adds the screen component to the scene's root; a derived screen (or a test

@@ -253,8 +253,8 @@ void BuildStats(eng::Scene& scene) {
   screen->StillInText = Text(root, "StillIn", "#1", 60, -260, 560, 440, 80);
   Text(root, "ClockTitle", "SHOW CLOCK", 36, 260, 620, 440, 50, kGold);
   auto* clockLabel = Text(root, "Clock", "00:00:00:00", 60, 260, 560, 440, 80);
-  auto* clock = root->AddComponent<TimerHandler>();
-  clock->TimerFeedbackLabel = clockLabel;
+  auto* clock = root->AddComponent<MainEventTimer>();
+  clock->TimerLabel = clockLabel;
   clock->TimerFormat = StatsState::TimerFormat;
   screen->EventTimer = clock;
 

@@ -15,6 +15,8 @@
 using P = PlayerDataManager;
 
 namespace {
+constexpr const char* kClockSessionID = "0000000";
+
 std::string Upper(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
   return text;
@@ -41,11 +43,9 @@ eng::Routine StatsState::RequestStats() {
 void StatsState::RefreshPlayerInfo() {
   if (GrandPrizeText) GrandPrizeText->text = P::GetGrandPrizeString();
   if (StillInText) StillInText->text = "#" + eng::FormatN0(P::GetAcivePlayers());
-  if (EventTimer) {
-    // Each redraw takes the server's game time over again.
-    EventTimer->StartTimer(0, nullptr);
-    EventTimer->IncreaseTime(P::GetGameTimeElapsed());
-  }
+  // Each redraw takes the server's game time over again; the session id is a
+  // placeholder because this clock sends no pings.
+  if (EventTimer) EventTimer->StartTimer(kClockSessionID, nullptr, nullptr);
   if (PlayerTime) PlayerTime->text = TimeText::FormatDuration(P::GetPlayerTime(), TimerFormat);
   if (PlayerRank) PlayerRank->text = "#" + eng::FormatN0(P::GetPlayerRank());
   if (TotalPlayers) TotalPlayers->text = "OUT OF " + eng::FormatN0(P::GetTotalPlayers()) + " PLAYERS";

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/app/state.h"
-#include "core/time/timer_handler.h"
+#include "core/time/main_event_timer.h"
 #include "engine/button.h"
 #include "engine/game_object.h"
 #include "engine/image.h"
@@ -28,8 +28,8 @@ class StatsState : public State {
 
   // Scene fields.
   eng::Ref<eng::TextLabel> GrandPrizeText;
-  // The running event clock, counting up from the server's game time.
-  eng::Ref<TimerHandler> EventTimer;
+  // The show's clock, only shown here: it never pings.
+  eng::Ref<MainEventTimer> EventTimer;
   eng::Ref<eng::TextLabel> StillInText;
   std::vector<SocialUIData> SocialUI;
   std::vector<eng::SpriteHandle> SocialMediaSprites;  // by social type: twitch 0, youtube 1, tiktok 2

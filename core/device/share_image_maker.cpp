@@ -87,8 +87,13 @@ eng::Routine ShareImageMaker::CreateRenderTexture() {
   }
   if (!picture) picture = mRenderTexture;
   if (picture) {
-    CustomShare(picture, "", "", kShareFileName);
-    if (mOnReady) mOnReady(picture);
+    // A caller with its own handler shares the picture its own way; sharing
+    // it here too would open a second sheet for the same press.
+    if (mOnReady) {
+      mOnReady(picture);
+    } else {
+      CustomShare(picture, "", "", kShareFileName);
+    }
   } else {
     eng::Log::Error("[ShareImageMaker] The share image could not be rendered");
   }

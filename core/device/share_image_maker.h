@@ -23,7 +23,8 @@ using ShareImageReadyHandler = std::function<void(const eng::SharedTexture& text
 // The root component of the generator template "Prefabs/UI/ShareImageGenerator":
 // one layout per image kind, each with its camera and text slots. At most one
 // generator lives at a time; it renders at the end of the frame it was set up
-// in, shares the picture and destroys itself. Main thread only.
+// in, hands the picture to the ready handler when one was given (else shares
+// it itself as "tempImg.png") and destroys itself. Main thread only.
 class ShareImageMaker : public eng::Component {
  public:
   enum class ShareImageType : int { None = -1, Promo = 0, Square = 1, Rectangle = 2, PromoSquare = 3 };

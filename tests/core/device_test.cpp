@@ -225,7 +225,7 @@ TEST_F(DeviceTest, TwoRequestsInOneFrameGiveOneImageFromTheFirst) {
   EXPECT_EQ(first->Square_ShareImageTextValues[2]->text, "@PLAYER'S RANK");  // the template's own text stays
   host->Steps(2);
   EXPECT_EQ(ready, 1);
-  EXPECT_EQ(eng::ShareSheet::shareCount(), 1);
+  EXPECT_EQ(eng::ShareSheet::shareCount(), 0);  // a caller with a handler shares the picture itself
   EXPECT_EQ(ShareImageMaker::CreateNewShareImage(ShareImageMaker::ShareImageType::None, {}, nullptr), nullptr);
 }
 

@@ -16,6 +16,7 @@ const Expected kDefaults[] = {
     {"translation_api_url", "https://api.translations.example/"},
     {"translation_project_id", ""},
     {"translation_api_token", ""},
+    {"default_auth_token", ""},
     {"website_url", "https://tovalin.example"},
     {"default_promo_link", "https://tovalin.example/sponsors"},
     {"host_channel_handle", "@tovalin"},
@@ -24,6 +25,7 @@ const Expected kDefaults[] = {
     {"low_speed_limit_bytes", "1"},
     {"low_speed_time_seconds", "30"},
     {"video_prepare_timeout_seconds", "10"},
+    {"purchase_sheet", "ask"},
 };
 
 bool RunOptions(std::vector<const char*> args) {
@@ -50,6 +52,17 @@ TEST(ClientConfig, DefaultsWithoutAFile) {
   EXPECT_EQ(ClientConfig::TranslationApiToken(), "");
   EXPECT_EQ(ClientConfig::Get("no_such_key"), std::nullopt);
   EXPECT_EQ(ClientConfig::Keys().size(), std::size(kDefaults) + 1);
+}
+
+TEST(ClientConfig, PurchaseSheetTakesOnlyItsFourAnswers) {
+  ClientConfig::ResetForTests();
+  eng::LogCapture log;
+  EXPECT_FALSE(RunOptions({"--set", "purchase_sheet=maybe"}));
+  EXPECT_EQ(ClientConfig::PurchaseSheet(), "ask");
+  EXPECT_TRUE(log.Contains("purchase_sheet must be ask, buy, cancel or decline"));
+  EXPECT_TRUE(RunOptions({"--set", "purchase_sheet=decline"}));
+  EXPECT_EQ(ClientConfig::PurchaseSheet(), "decline");
+  ClientConfig::ResetForTests();
 }
 
 TEST(ClientConfig, EasterEggIsExactly26Characters) {

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/data_folder.h"
 #include "engine/main_thread_queue.h"
 #include "engine/test_host.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -131,3 +134,115 @@ TEST_F(LocalNotificationsTest, PermissionIsAnsweredOnALaterFrameAsScripted) {
 }
 
 }  // namespace
+
+// The desktop keeps the schedule in the data folder, so a reminder set before
+// the app was closed still comes while it runs again.
+class KeptNotificationsTest : public LocalNotificationsTest {
+ protected:
+  void SetUp() override {
+    eng::DataFolder::SetPath(folder.path());
+    LocalNotificationsTest::SetUp();
+  }
+  void TearDown() override {
+    LocalNotificationsTest::TearDown();
+    eng::DataFolder::SetPath("");
+  }
+  // The app closes and starts again: memory is gone, the file stays.
+  bool Restart() {
+    LocalNotifications::ResetForTests();
+    LocalNotifications::RegisterChannel({"notification_event", "Event_Starting", eng::NotificationImportance::High, ""});
+    return LocalNotifications::KeepInDataFolder();
+  }
+  std::string FilePath() const { return folder / LocalNotifications::kFileName; }
+
+  test::TempFolder folder;
+};
+
+TEST_F(KeptNotificationsTest, TheScheduleSurvivesARestart) {
+  ASSERT_TRUE(LocalNotifications::KeepInDataFolder());
+  const int first = LocalNotifications::SendNotification(
+      {"Tovalin", "The show starts in 15 minutes!", LocalNowPlus(600), "icon_small", "icon_large"}, "notification_event");
+  const int cancelled =
+      LocalNotifications::SendNotification({"Tovalin", "cancelled", LocalNowPlus(900), "", ""}, "notification_event");
+  const int second =
+      LocalNotifications::SendNotification({"Tovalin", "The lobby is open!", LocalNowPlus(1200), "", ""}, "notification_event");
+  ASSERT_TRUE(LocalNotifications::CancelNotification(cancelled));
+  const eng::DateTime firstTime = LocalNotifications::scheduled()[0].notification.fireTime;
+
+  ASSERT_TRUE(Restart());
+  ASSERT_EQ(LocalNotifications::scheduled().size(), 2u);
+  const eng::ScheduledNotification& kept = LocalNotifications::scheduled()[0];
+  EXPECT_EQ(kept.id, first);
+  EXPECT_EQ(kept.channelId, "notification_event");
+  EXPECT_EQ(kept.notification.title, "Tovalin");
+  EXPECT_EQ(kept.notification.text, "The show starts in 15 minutes!");
+  EXPECT_EQ(kept.notification.smallIcon, "icon_small");
+  EXPECT_EQ(kept.notification.largeIcon, "icon_large");
+  EXPECT_EQ(kept.notification.fireTime.ToUniversalTime().unixMicros(), firstTime.ToUniversalTime().unixMicros());
+  EXPECT_EQ(LocalNotifications::scheduled()[1].id, second);
+  // New ids do not reuse those of the last run.
+  EXPECT_GT(LocalNotifications::SendNotification({"Tovalin", "new", LocalNowPlus(3000), "", ""}, "notification_event"),
+            cancelled);
+
+  host.Step(700);  // the first comes due while the app runs
+  EXPECT_EQ(DeliveredTexts(), (std::vector<std::string>{"The show starts in 15 minutes!"}));
+  ASSERT_TRUE(Restart());  // and does not come again
+  ASSERT_EQ(LocalNotifications::scheduled().size(), 2u);
+  EXPECT_EQ(LocalNotifications::scheduled()[0].id, second);
+
+  LocalNotifications::CancelAllScheduledNotifications();
+  ASSERT_TRUE(Restart());
+  EXPECT_TRUE(LocalNotifications::scheduled().empty());
+  // Only the file itself is left in the folder: it is replaced through a temporary file.
+  int files = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.path())) ++files;
+  EXPECT_EQ(files, 1);
+}
+
+TEST_F(KeptNotificationsTest, DueOnesArePresentedAndMissedOnesAreNot) {
+  std::vector<std::string> presented;
+  ASSERT_TRUE(LocalNotifications::KeepInDataFolder());
+  LocalNotifications::SetPresenter([&](const eng::ScheduledNotification& n) { presented.push_back(n.notification.text); });
+  LocalNotifications::SendNotification({"Tovalin", "missed", LocalNowPlus(60), "", ""}, "notification_event");
+  LocalNotifications::SendNotification({"Tovalin", "later", LocalNowPlus(1800), "", ""}, "notification_event");
+
+  LocalNotifications::ResetForTests();  // closed for ten minutes
+  host.clock().Advance(600);
+  ASSERT_TRUE(Restart());
+  LocalNotifications::SetPresenter([&](const eng::ScheduledNotification& n) { presented.push_back(n.notification.text); });
+  EXPECT_EQ(DeliveredTexts(), (std::vector<std::string>{"missed"}));
+  EXPECT_TRUE(host.log().Contains("Missed while the app was closed"));
+  host.Step();
+  EXPECT_TRUE(presented.empty());
+  host.Step(1500);
+  EXPECT_EQ(presented, (std::vector<std::string>{"later"}));
+}
+
+TEST_F(KeptNotificationsTest, AnUnreadableFileStartsEmptyAndIsReplaced) {
+  struct Case {
+    const char* name;
+    const char* contents;
+    bool readable;
+    size_t kept;
+  };
+  const Case cases[] = {
+      {"not JSON", "{\"next_id\": 3, \"sched", false, 0},
+      {"not an object", "[1, 2]", false, 0},
+      {"bad entries are skipped", R"({"next_id": "x", "scheduled": [7, {"id": -1, "channel": "c", "fire_time_us": 1},
+        {"id": 2, "channel": "", "fire_time_us": 4102444800000000},
+        {"id": 4, "channel": "notification_event", "fire_time_us": 4102444800000000, "title": "ok"},
+        {"id": 4, "channel": "notification_event", "fire_time_us": 4102444700000000, "title": "twice"}]})",
+       true, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::WriteText(FilePath(), c.contents);
+    EXPECT_EQ(Restart(), c.readable);
+    EXPECT_EQ(LocalNotifications::scheduled().size(), c.kept);
+    const int id =
+        LocalNotifications::SendNotification({"Tovalin", "after", LocalNowPlus(60), "", ""}, "notification_event");
+    EXPECT_GT(id, static_cast<int>(c.kept) * 4);
+    ASSERT_TRUE(Restart());  // the next change wrote a good file
+    EXPECT_EQ(LocalNotifications::scheduled().size(), c.kept + 1);
+  }
+}

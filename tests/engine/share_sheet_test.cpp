@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
+#include "engine/data_folder.h"
 #include "engine/main_thread_queue.h"
 #include "engine/test_host.h"
 #include "support/temp_folder.h"
@@ -60,3 +62,65 @@ TEST_F(ShareSheetTest, MissingFileIsNotShared) {
 }
 
 }  // namespace
+
+// On the desktop the shared picture lands in the data folder's "shared" folder.
+class SharedFolderTest : public ShareSheetTest {
+ protected:
+  void SetUp() override {
+    ShareSheetTest::SetUp();
+    eng::DataFolder::SetPath(folder / "data");
+    ShareSheet::UseSharedFolder(true);
+  }
+  void TearDown() override {
+    eng::DataFolder::SetPath("");
+    ShareSheetTest::TearDown();
+  }
+  std::optional<std::pair<ShareResult, std::string>> ShareAndWait(const std::string& file) {
+    std::optional<std::pair<ShareResult, std::string>> answer;
+    ShareSheet::Share({file, "Play with me", "Win"}, [&answer](ShareResult r, const std::string& app) {
+      answer = {r, app};
+    });
+    host.Step();
+    return answer;
+  }
+};
+
+TEST_F(SharedFolderTest, TheFileIsCopiedAndReportedShared) {
+  const std::string file = folder / "tempImg.png";
+  test::WriteText(file, "first picture");
+  ShareSheet::SetResult(ShareResult::NotShared, "");  // the script is for the double only
+  auto answer = ShareAndWait(file);
+  ASSERT_TRUE(answer.has_value());
+  EXPECT_EQ(answer->first, ShareResult::Shared);
+  EXPECT_EQ(answer->second, "shared folder");
+  const std::string copy = ShareSheet::SharedFolderPath() + "/tempImg.png";
+  EXPECT_EQ(copy, folder / "data/shared/tempImg.png");
+  EXPECT_EQ(test::ReadText(copy), "first picture");
+  EXPECT_EQ(test::ReadText(file), "first picture") << "the original stays";
+
+  test::WriteText(file, "second picture");
+  answer = ShareAndWait(file);
+  ASSERT_TRUE(answer.has_value());
+  EXPECT_EQ(answer->first, ShareResult::Shared);
+  EXPECT_EQ(test::ReadText(copy), "second picture") << "a newer share replaces the copy";
+  EXPECT_EQ(ShareSheet::shareCount(), 2);
+}
+
+TEST_F(SharedFolderTest, AFailedCopyIsReportedNotShared) {
+  const std::string file = folder / "shared img.png";
+  test::WriteText(file, "picture");
+  std::filesystem::create_directories(folder / "data");
+  test::WriteText(folder / "data/shared", "a file where the folder should be");
+  auto answer = ShareAndWait(file);
+  ASSERT_TRUE(answer.has_value());
+  EXPECT_EQ(answer->first, ShareResult::NotShared);
+  EXPECT_EQ(answer->second, "");
+  EXPECT_TRUE(host.log().Contains(eng::LogLevel::Error, "Could not copy"));
+}
+
+TEST_F(SharedFolderTest, AMissingFileIsStillNotShared) {
+  auto answer = ShareAndWait(folder / "nothing.png");
+  ASSERT_TRUE(answer.has_value());
+  EXPECT_EQ(answer->first, ShareResult::NotShared);
+  EXPECT_FALSE(std::filesystem::exists(ShareSheet::SharedFolderPath() + "/nothing.png"));
+}

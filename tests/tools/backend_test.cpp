@@ -217,7 +217,7 @@ TEST_F(BackendTest, RepeatedTransactionIsAnsweredButGrantedOnce) {
                  {{"definition", {{"id", sku}, {"storeSpecificId", sku}, {"type", 0}}},
                   {"transactionID", tx},
                   {"hasReceipt", true},
-                  {"receipt", "store-receipt-text"}}},
+                  {"receipt", json{{"Store", "DesktopStore"}, {"TransactionID", tx}, {"ProductID", sku}}.dump()}}},
                 {"sku", sku}};
   };
   EXPECT_EQ(Ok("purchase/item", purchase("T-1", "kesk2_live_2"))["lives"], 5);
@@ -229,6 +229,33 @@ TEST_F(BackendTest, RepeatedTransactionIsAnsweredButGrantedOnce) {
   EXPECT_NE(Post("purchase/item", "PurchasedItem", no_receipt)["error"], "");
   EXPECT_NE(Post("purchase/item", "PurchasedItem", purchase("T-4", "kesk2_gold"))["error"], "");
   EXPECT_EQ(Ok("player", {{"token", token}})["lives"], 6);
+}
+
+TEST_F(BackendTest, TheStoreReceiptMustNameTheTransactionAndTheProduct) {
+  Start("pregame");
+  const std::string token = SignUp("eve");
+  struct Case {
+    const char* name;
+    std::string storeReceipt;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"not a receipt", "store-receipt-text", "The store receipt cannot be read"},
+      {"no store", json{{"TransactionID", "T-1"}, {"ProductID", "kesk2_live_1"}}.dump(),
+       "The store receipt cannot be read"},
+      {"another transaction", json{{"Store", "DesktopStore"}, {"TransactionID", "T-0"}, {"ProductID", "kesk2_live_1"}}.dump(),
+       "The store receipt is for another transaction"},
+      {"another product", json{{"Store", "DesktopStore"}, {"TransactionID", "T-1"}, {"ProductID", "kesk2_live_3"}}.dump(),
+       "The store receipt is for another product"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    json in = {{"token", token},
+               {"receipt", {{"transactionID", "T-1"}, {"hasReceipt", true}, {"receipt", c.storeReceipt}}},
+               {"sku", "kesk2_live_1"}};
+    EXPECT_EQ(Post("purchase/item", "PurchasedItem", in)["error"], c.error);
+  }
+  EXPECT_EQ(Ok("player", {{"token", token}})["lives"], 3) << "nothing credited";
 }
 
 TEST_F(BackendTest, CookiePurchaseSpendsCookiesAndRefusesWithoutEnough) {

@@ -271,7 +271,7 @@ json Backend::FullData(Player* player, bool deliver_flush) {
   s["TieCookieAmount"] = show.tie_cookies;
   s["BonusCookieAmount"] = show.bonus_cookies;
   s["LoseCookieAmount"] = show.lose_cookies;
-  json auth = {{"sms", true}, {"google", false}, {"apple", false}};
+  json auth = {{"sms", show.sms_sign_in}, {"google", show.google_sign_in}, {"apple", show.apple_sign_in}};
   if (show.instant_verify) auth["v"] = true;
   const std::string battle_text = show.battle_mode ? "Fight a friend" : "Battles are closed";
   const std::string store_text = show.store_mode ? "Get more lives" : "The store is closed";

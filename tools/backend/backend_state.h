@@ -90,6 +90,9 @@ struct Show {
   bool store_mode = false;   // off until the store screen exists
   bool ads_enabled = true;
   bool instant_verify = false;  // sign-in type "v": create answers as verified
+  bool sms_sign_in = true;      // the "auth" switches sent in "settings"
+  bool google_sign_in = false;
+  bool apple_sign_in = false;
   double status_ping_rate = 30;
   double init_delay = 20;
   double event_ping_rate = 15;
@@ -112,7 +115,8 @@ NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Battle, id, token, opponent_user
                                                 bonus_pickups, player_out, result, cookies_value, bonus_cookies)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Purchase, token, sku, lives_granted, at)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Show, start_time, phase_pin, show_id, prize, battle_mode, store_mode,
-                                                ads_enabled, instant_verify, status_ping_rate, init_delay,
+                                                ads_enabled, instant_verify, sms_sign_in, google_sign_in,
+                                                apple_sign_in, status_ping_rate, init_delay,
                                                 event_ping_rate, hub_message, points_for_life, winning_cookies,
                                                 tie_cookies, bonus_cookies, lose_cookies)
 

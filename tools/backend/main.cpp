@@ -22,7 +22,8 @@
 // |-------------------|--------------------------------------------|----------------------------------------------|-------|
 // | GET status-v3     | -                                          | every player-data key: state, prize, times,  | Phase from the schedule or the pin; game time counts from the start, |
 // |                   |                                            | counts, social, item_list, rotating_message, | locked outside the live phase. Players counted are those in the |
-// |                   |                                            | spawn times, cookie amounts, settings; with  | current show. settings: auth {sms, google, apple, v when instant}, |
+// |                   |                                            | spawn times, cookie amounts, settings; with  | current show. settings: auth {sms, google, apple (the show's |
+// |                   |                                            |                                              | sms_sign_in, google_sign_in, apple_sign_in), v when instant_verify}, |
 // |                   |                                            | a known Authorization also the player's own  | battlemode/storemode {enabled, sub_text, greyed_out}, event |
 // |                   |                                            | values                                       | {init_delay}, adconfig {AdsEnabled, BannerContent, AdLinkUrl, |
 // |                   |                                            |                                              | AdItemImageUrl, GameOverVideo, PreGameVideo}. |
@@ -58,8 +59,10 @@
 // | battle/cookie     | battle_sessionId, token                    | bonus_cookies                                | One bonus pick-up (BonusCookieAmount), at most 20 per battle. |
 // | battle/result     | battle_sessionId, token, tied              | battle_result, cookies_value, bonus_cookies, | Win (2) when the opponent lifted first; Tie (1) when "tied" and 300 s |
 // |                   |                                            | cookies                                      | passed; else Lose (0). Pays once; a retry repeats the same answer. |
-// | purchase/item     | token, sku, receipt {transactionID,        | lives, cookies                               | Known sku, receipt with transaction id, hasReceipt and store text. |
-// |                   | hasReceipt, receipt, definition.id}        |                                              | kesk2_live_N: +N lives; kesk2_revive_1: back to 0 from -1 (else +1). |
+// | purchase/item     | token, sku, receipt {transactionID,        | lives, cookies                               | Known sku, receipt with transaction id, hasReceipt and the store's |
+// |                   | hasReceipt, receipt, definition.id}        |                                              | receipt text: JSON with Store, TransactionID and ProductID matching |
+// |                   |                                            |                                              | the record's transaction and the sku. |
+// |                   |                                            |                                              | kesk2_live_N: +N lives; kesk2_revive_1: back to 0 from -1 (else +1). |
 // |                   |                                            |                                              | A known transaction id: no grant, success. |
 // | purchase/cookie   | token                                      | lives, cookies                               | PointsForLife cookies for one life; "Not enough cookies" otherwise. |
 //

@@ -48,6 +48,11 @@ std::string ValidateReceipt(const json& receipt, const std::string& sku, std::st
   if (!AsBool(receipt, "hasReceipt", false) || AsString(receipt, "receipt").empty()) {
     return "The store receipt is missing";
   }
+  // The store's own receipt must name this very transaction and product.
+  const json store = json::parse(AsString(receipt, "receipt"), nullptr, false);
+  if (!store.is_object() || AsString(store, "Store").empty()) return "The store receipt cannot be read";
+  if (AsString(store, "TransactionID") != *transaction) return "The store receipt is for another transaction";
+  if (AsString(store, "ProductID") != sku) return "The store receipt is for another product";
   return "";
 }
 

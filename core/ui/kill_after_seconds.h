@@ -1,0 +1,24 @@
+// Removes a scene object a while after it appears (or after a button asks),
+// for pop-ups and effects that should not stay.
+#pragma once
+
+#include "engine/component.h"
+#include "engine/game_object.h"
+#include "engine/ref.h"
+#include "engine/routine.h"
+
+// Main thread only. Every start of the countdown runs on its own; the first
+// to expire destroys the object.
+class KillAfterSeconds : public eng::Component {
+ public:
+  bool TriggerOnStart = true;
+  // Game seconds: the countdown follows the time scale.
+  float KillAfterT = 1;
+  eng::Ref<eng::GameObject> ObjectToDestory;
+
+  void TriggerCountDown();
+  eng::Routine StartCountDown();
+
+ protected:
+  void Start() override;
+};

@@ -1,0 +1,15 @@
+// Turns the phone's back key into a scene event, so a screen can close or go
+// back when it is pressed.
+#pragma once
+
+#include "engine/component.h"
+#include "engine/event.h"
+
+// Main thread only. Raised in the frame the key goes down, not while held.
+class OnMobileBackBtn : public eng::Component {
+ public:
+  eng::BoundEvent<> OnBackButtonPressed;
+
+ protected:
+  void Update() override;
+};

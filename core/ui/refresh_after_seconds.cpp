@@ -1,0 +1,16 @@
+// The periodic refresh event.
+#include "core/ui/refresh_after_seconds.h"
+
+#include "engine/game_object.h"
+#include "engine/log.h"
+#include "engine/time.h"
+
+void RefreshAfterSeconds::Update() {
+  if (!mIsActive) return;
+  mTimer += static_cast<float>(eng::Time::deltaTime());
+  if (mTimer >= RefreshRate) {
+    eng::Log::Info("[Brovik.RefreshAfterSeconds] Invoke callback for " + gameObject().name());
+    mTimer = 0;
+    OnRefresh.Invoke();
+  }
+}

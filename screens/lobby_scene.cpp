@@ -1,0 +1,277 @@
+// The "Lobby" scene and the chat bubble templates: the waiting room laid out
+// for a phone in portrait, the show countdown that starts the game, the store
+// panel, and drawn portraits of the four hosts.
+#include <cmath>
+#include <memory>
+
+#include "core/text/localization_manager.h"
+#include "core/time/event_timer_handler.h"
+#include "core/time/show_event_pinger.h"
+#include "core/ui/max_content_sizer.h"
+#include "core/ui/radial_mask_generator.h"
+#include "engine/content_size_fitter.h"
+#include "engine/game_object.h"
+#include "engine/layout_element.h"
+#include "engine/layout_group.h"
+#include "engine/resources.h"
+#include "engine/scene.h"
+#include "engine/texture.h"
+#include "engine/world.h"
+#include "screens/lobby_bg_animator.h"
+#include "screens/lobby_state.h"
+#include "screens/screen_scenes.h"
+#include "screens/ui_factory.h"
+
+namespace {
+
+using eng::TextAnchor;
+using eng::Vec2;
+using L = LocalizationManager;
+
+const eng::Color kBackground{0.30f, 0.10f, 0.42f, 1};
+constexpr float kBubbleWidth = 1000;
+constexpr int kMessageMaxWidth = 740;
+constexpr float kPortraitSize = 130;
+
+// A round face in the speaker's colour: a simple drawn portrait.
+eng::SpriteHandle DrawPortrait(const std::string& name, eng::Rgba8 skin, eng::Rgba8 hair) {
+  constexpr int kSide = 128;
+  std::shared_ptr<eng::Texture> texture = eng::Texture::Create(kSide, kSide);
+  if (!texture) return nullptr;
+  const float c = kSide / 2.0f;
+  for (int y = 0; y < kSide; ++y) {
+    for (int x = 0; x < kSide; ++x) {
+      const float dx = static_cast<float>(x) - c, dy = static_cast<float>(y) - c;
+      const float d = std::sqrt(dx * dx + dy * dy);
+      if (d > c - 1) continue;
+      eng::Rgba8 px = skin;
+      if (dy < -c * 0.45f && d > c * 0.3f) px = hair;                                    // hair (top rows)
+      const float ex = std::fabs(dx) - c * 0.33f, ey = dy + c * 0.05f;                   // eyes
+      if (ex * ex + ey * ey < 64) px = eng::Rgba8{30, 20, 40, 255};
+      const float mouth = std::sqrt(dx * dx + (dy - c * 0.1f) * (dy - c * 0.1f));        // smile
+      if (dy > c * 0.25f && std::fabs(mouth - c * 0.42f) < 3.5f) px = eng::Rgba8{120, 30, 60, 255};
+      texture->SetPixel(x, y, px);
+    }
+  }
+  auto sprite = std::make_shared<eng::Sprite>();
+  sprite->name = name;
+  sprite->texture = texture;
+  sprite->rect = eng::Rect{0, 0, kSide, kSide};
+  return sprite;
+}
+
+std::vector<eng::SpriteHandle> Portraits() {
+  return {DrawPortrait("Tamsel", {250, 200, 150, 255}, {240, 180, 40, 255}),
+          DrawPortrait("Dulan", {200, 140, 100, 255}, {60, 40, 30, 255}),
+          DrawPortrait("Quibb", {170, 220, 250, 255}, {40, 90, 200, 255}),
+          DrawPortrait("Vemo", {240, 170, 200, 255}, {150, 40, 120, 255})};
+}
+
+eng::GameObject* BuildBubble(eng::GameObject* parent, ChatSide side) {
+  const bool right = side == ChatSide::Right;
+  eng::GameObject* root = parent ? parent->CreateChild("ChatMsg") : eng::World::Current()->CreateObject("ChatMsg");
+  eng::RectTransform& rect = root->rectTransform();
+  rect.SetAnchorMin({0.5f, 1});
+  rect.SetAnchorMax({0.5f, 1});
+  rect.SetPivot({0.5f, 1});
+  rect.SetSizeDelta({kBubbleWidth, 185});
+  auto* group = root->AddComponent<eng::CanvasGroup>();
+  auto* handler = root->AddComponent<LobbyDialogueHandler>();
+
+  const float portraitX = (right ? 1 : -1) * (kBubbleWidth / 2 - kPortraitSize / 2 - 10);
+  eng::GameObject* portrait = ui::Box(root, "Portrait", {0, 0}, {kPortraitSize, kPortraitSize});
+  portrait->rectTransform().SetAnchorMin({0.5f, 1});
+  portrait->rectTransform().SetAnchorMax({0.5f, 1});
+  portrait->rectTransform().SetPivot({0.5f, 1});
+  portrait->rectTransform().SetAnchoredPosition({portraitX, -10});
+  auto* picture = portrait->AddComponent<eng::Image>();
+  picture->color = eng::Color{0.8f, 0.8f, 0.85f, 1};
+
+  eng::GameObject* msg = root->CreateChild("Msg");
+  eng::RectTransform& msgRect = msg->rectTransform();
+  msgRect.SetAnchorMin({right ? 1.0f : 0.0f, 1});
+  msgRect.SetAnchorMax({right ? 1.0f : 0.0f, 1});
+  msgRect.SetPivot({right ? 1.0f : 0.0f, 1});
+  msgRect.SetAnchoredPosition({(right ? -1 : 1) * (kPortraitSize + 30), -10});
+  auto* background = msg->AddComponent<eng::Image>();
+  background->color = right ? eng::Color{1, 0.93f, 0.70f, 1} : eng::Color{0.93f, 0.92f, 1, 1};
+  auto* layout = msg->AddComponent<eng::VerticalLayoutGroup>();
+  layout->padding = eng::RectOffset{28, 28, 22, 22};
+  layout->spacing = 14;
+  layout->childControlWidth = true;
+  layout->childControlHeight = true;
+  layout->childForceExpandHeight = false;
+  auto* fitter = msg->AddComponent<eng::ContentSizeFitter>();
+  fitter->horizontalFit = eng::ContentSizeFitter::FitMode::PreferredSize;
+  fitter->verticalFit = eng::ContentSizeFitter::FitMode::PreferredSize;
+  auto* element = msg->AddComponent<eng::LayoutElement>();
+  auto* sizer = msg->AddComponent<MaxContentSizer>();
+  sizer->UI = msg;
+  sizer->Layout = element;
+  sizer->MaxWidth = kMessageMaxWidth;
+
+  eng::TextLabel* text = ui::Label(msg, "Text", "", {0, 0}, {100, 50}, 38,
+                                   right ? TextAnchor::UpperRight : TextAnchor::UpperLeft, ui::kInk);
+  eng::Button* button = ui::MakeButton(msg, "ShopBtn", L::getLocalization("lobby_chat_shop"), {0, 0}, {400, 90},
+                                       ui::kAccent, nullptr);
+  auto* buttonSize = button->gameObject().AddComponent<eng::LayoutElement>();
+  buttonSize->preferredHeight = 90;
+  buttonSize->preferredWidth = 400;
+  eng::Ref<LobbyDialogueHandler> bubble(handler);
+  button->onClick.AddPersistentListener(handler, [bubble] {
+    if (LobbyDialogueHandler* h = bubble.get()) h->OnClick();
+  });
+  button->gameObject().SetActive(false);
+
+  handler->DialogueGroup = group;
+  handler->Message = text;
+  handler->VisableMessage = text;
+  handler->ProfilePic = picture;
+  handler->IAPBtn = button;
+  handler->ParentTransform = root;
+  handler->MsgTransform = msg;
+  handler->ProfilePicTransform = portrait;
+  handler->ContentSizer = sizer;
+  return root;
+}
+
+std::function<void()> Call(eng::Ref<LobbyState> screen, void (LobbyState::*op)()) {
+  return [screen, op] {
+    if (LobbyState* s = screen.get()) (s->*op)();
+  };
+}
+
+eng::GameObject* MakePage(eng::GameObject* parent, const char* name) {
+  eng::GameObject* page = ui::Box(parent, name, {0, 560}, {1080, 300});
+  page->AddComponent<eng::CanvasGroup>();
+  page->SetActive(false);
+  return page;
+}
+
+void BuildBackground(eng::GameObject* root) {
+  eng::Image* backdrop = ui::Panel(root, "Backdrop", {0, 0}, {1080, 1920}, kBackground);
+  ui::Stretch(&backdrop->gameObject());
+  auto* animator = root->AddComponent<LobbyBgAnimator>();
+  auto* masks = root->AddComponent<RadialMaskGenerator>();
+  const Vec2 centres[] = {{-320, 620}, {360, 80}, {-260, -620}};
+  const float delays[] = {0, 0.8f, 1.6f};
+  for (int i = 0; i < 3; ++i) {
+    eng::Image* glow = ui::Panel(root, "Glow" + std::to_string(i), centres[i], {720, 720},
+                                 eng::Color{0.95f, 0.45f, 0.85f, 0.5f});
+    auto* group = glow->gameObject().AddComponent<eng::CanvasGroup>();
+    masks->MaskHolder.emplace_back(glow);
+    LobbyBgObject entry;
+    entry.imageCanvas = group;
+    entry.delay = delays[i];
+    entry.duration = 2.4f;
+    entry.loopCurve = eng::AnimationCurve({{0, 0, 0, 0}, {0.5f, 1, 0, 0}, {1, 0, 0, 0}});
+    animator->AnimatedRadials.push_back(entry);
+  }
+  masks->triggerOnStart = false;
+}
+
+}  // namespace
+
+void RegisterChatTemplates() {
+  eng::Resources::RegisterPrefab(LobbyState::ChatPrefabPaths[0], [](eng::World&, eng::GameObject* parent) {
+    return BuildBubble(parent, ChatSide::Right);
+  });
+  eng::Resources::RegisterPrefab(LobbyState::ChatPrefabPaths[1], [](eng::World&, eng::GameObject* parent) {
+    return BuildBubble(parent, ChatSide::Left);
+  });
+}
+
+void RegisterLobbyScene() {
+  eng::SceneRegistry::Register("Lobby", [](eng::Scene& scene) {
+    ui::ScreenRoot root = ui::MakeScreenRoot(scene, "Lobby");
+    auto* state = root.object->AddComponent<LobbyState>();
+    state->StateName = "Lobby";
+    state->UICanvas = root.canvas;
+    state->UICanvasGroup = root.group;
+    state->CameraColor = kBackground;
+    state->LoadingScreenParent = root.object;
+    state->SpriteList = Portraits();
+    root.object->AddComponent<ShowEventPinger>();
+    const eng::Ref<LobbyState> screen(state);
+    BuildBackground(root.object);
+    if (auto* masks = root.object->GetComponent<RadialMaskGenerator>()) masks->GenerateTexture();
+
+    // The chat column, under the header so scrolled bubbles pass beneath it.
+    eng::GameObject* chatArea = ui::Box(root.object, "ChatArea", {0, -235}, {1080, 1210});
+    eng::GameObject* column = chatArea->CreateChild("ChatParent");
+    column->rectTransform().SetAnchorMin({0.5f, 1});
+    column->rectTransform().SetAnchorMax({0.5f, 1});
+    column->rectTransform().SetPivot({0.5f, 1});
+    column->rectTransform().SetSizeDelta({kBubbleWidth, 10});
+    state->ChatParent = column;
+
+    eng::Image* header = ui::Panel(root.object, "Header", {0, 610}, {1080, 700}, kBackground);
+    header->rectTransform().SetAnchorMin({0, 1});
+    header->rectTransform().SetAnchorMax({1, 1});
+    header->rectTransform().SetPivot({0.5f, 1});
+    header->rectTransform().SetSizeDelta({0, 590});
+    header->rectTransform().SetAnchoredPosition({0, 0});
+    eng::GameObject* top = &header->gameObject();
+    state->PlayerOneUsername = ui::Label(top, "Username", "@player", {-250, -80}, {520, 80}, 44,
+                                         TextAnchor::MiddleLeft, ui::kAccent);
+    state->PlayersRemaing = ui::Label(top, "Players", "#0", {300, -60}, {400, 70}, 48, TextAnchor::MiddleRight);
+    ui::Label(top, "PlayersCaption", L::getLocalization("lobby_players"), {300, -115}, {400, 50}, 30,
+              TextAnchor::MiddleRight);
+    for (eng::GameObject* child : {top}) {
+      for (int i = 0; i < child->childCount(); ++i) {
+        child->child(i)->rectTransform().SetAnchorMin({0.5f, 1});
+        child->child(i)->rectTransform().SetAnchorMax({0.5f, 1});
+      }
+    }
+
+    eng::GameObject* mainPage = MakePage(root.object, "MainEventPage");
+    ui::Label(mainPage, "Title", L::getLocalization("lobby_title"), {0, 70}, {1000, 100}, 64,
+              TextAnchor::MiddleCenter, ui::kAccent);
+    ui::Label(mainPage, "StartsIn", L::getLocalization("lobby_starts_in"), {0, -10}, {1000, 60}, 36);
+    eng::TextLabel* mainTimer = ui::Label(mainPage, "Timer", "", {0, -90}, {1000, 110}, 96);
+    auto* countdown = mainPage->AddComponent<EventTimerHandler>();
+    countdown->TimerLabel = mainTimer;
+    countdown->TimerFormat = "hh\\:mm\\:ss";
+    countdown->MonoSpacing = 60;
+    countdown->AddThreshold(0, Call(screen, &LobbyState::MoveToNextState));
+
+    eng::GameObject* battlePage = MakePage(root.object, "BattlePage");
+    ui::Label(battlePage, "Title", L::getLocalization("lobby_battle_title"), {0, 40}, {1000, 90}, 56,
+              TextAnchor::MiddleCenter, ui::kAccent);
+    eng::TextLabel* battleTimer = ui::Label(battlePage, "Timer", "0:04", {0, -70}, {1000, 130}, 110);
+    state->Pages = {mainPage, battlePage};
+    state->Timers = {mainTimer, battleTimer};
+
+    ui::MakeButton(root.object, "StoreBtn", L::getLocalization("lobby_store_button"), {0, -880}, {600, 110},
+                   ui::kAccent, Call(screen, &LobbyState::OpenStore));
+
+    // The store panel.
+    eng::Image* store = ui::Panel(root.object, "StorePanel", {0, -80}, {960, 1300}, ui::kPanel);
+    eng::GameObject* panel = &store->gameObject();
+    state->StoreUI = panel;
+    ui::Label(panel, "Title", L::getLocalization("lobby_store_title"), {0, 560}, {900, 100}, 64,
+              TextAnchor::MiddleCenter, ui::kAccent);
+    ui::Label(panel, "LivesCaption", L::getLocalization("lobby_lives"), {-220, 450}, {400, 60}, 36);
+    state->LivesCount = ui::Label(panel, "Lives", "0", {-220, 380}, {400, 90}, 72);
+    ui::Label(panel, "CookiesCaption", L::getLocalization("lobby_cookies"), {220, 450}, {400, 60}, 36);
+    state->PtsCount = ui::Label(panel, "Cookies", "0", {220, 380}, {400, 90}, 72);
+    // Places for the three purchase buttons for money.
+    const char* captions[] = {"lobby_iap_1", "lobby_iap_2", "lobby_iap_3"};
+    for (int i = 0; i < 3; ++i) {
+      state->IAPItemBtns.emplace_back(ui::MakeButton(panel, "IAPBtn" + std::to_string(i),
+                                                     L::getLocalization(captions[i]), {0, 220 - 150.0f * i},
+                                                     {760, 120}, ui::kPaper, nullptr));
+    }
+    eng::Button* cookies = ui::MakeButton(panel, "CookieBtn", L::getLocalization("lobby_buy_with_cookies"),
+                                          {0, -260}, {760, 130}, ui::kAccent,
+                                          Call(screen, &LobbyState::AttemptPurchaseWithCookies));
+    state->IAPItemBtns.emplace_back(cookies);
+    state->PtsBtn = cookies->gameObject().AddComponent<eng::CanvasGroup>();
+    state->PtsAmount = ui::Label(panel, "CookiePrice", "300", {0, -355}, {760, 60}, 34);
+    state->StoreFailedLabel =
+        ui::Label(panel, "StoreFailed", "", {0, -430}, {900, 70}, 32, TextAnchor::MiddleCenter, ui::kError);
+    ui::MakeButton(panel, "CloseBtn", L::getLocalization("lobby_close"), {0, -550}, {500, 110}, ui::kPaper,
+                   Call(screen, &LobbyState::CloseStore));
+    panel->SetActive(false);
+  });
+}

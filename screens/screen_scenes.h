@@ -1,0 +1,13 @@
+// The scenes of the login and lobby screens, and the chat bubble templates,
+// registered by name for the state machine to load.
+#pragma once
+
+// Registers the scenes "LoginScreen" and "Lobby" and the templates
+// "Prefabs/Lobby/ChatMsg_R" and "Prefabs/Lobby/ChatMsg_L". Call once at
+// program start, before the first scene loads.
+void RegisterLoginScenes();
+
+// The parts, for tests that build one scene on its own.
+void RegisterLoginScreenScene();
+void RegisterLobbyScene();
+void RegisterChatTemplates();

@@ -1,0 +1,155 @@
+// The stats screen in its scene: the redraw from the store (numbers grouped,
+// the rank of -1 read as the total, the on-screen and shared times), the
+// signed-in and signed-out blocks, the event clock and the share texts.
+#include "screens/stats_state.h"
+
+#include "core/app/loading_screen.h"
+#include "core/device/share_image_maker.h"
+#include "core/text/localization_manager.h"
+#include "engine/share_sheet.h"
+#include "screens/menu_scenes.h"
+#include "screens_fixture.h"
+
+namespace {
+
+using P = PlayerDataManager;
+using screenstest::ScreensTest;
+
+// A label's text without its rich-text tags (the clock is monospaced by tags).
+std::string WithoutTags(const std::string& text) {
+  std::string out;
+  bool inTag = false;
+  for (char ch : text) {
+    if (ch == '<') inTag = true;
+    if (!inTag) out += ch;
+    if (ch == '>') inTag = false;
+  }
+  return out;
+}
+
+class StatsTest : public ScreensTest {
+ protected:
+  void SetUp() override {
+    ScreensTest::SetUp();
+    LoadingScreen::RegisterTemplate();
+    RegisterMenuScenes();
+    ShareImageMaker::RegisterTemplate();
+    eng::ShareSheet::ResetForTests();
+    LocalizationManager::ResetForTests();
+  }
+  void TearDown() override {
+    eng::ShareSheet::ResetForTests();
+    LocalizationManager::ResetForTests();
+    ScreensTest::TearDown();
+  }
+  // The stats are open while the show is live or over.
+  StatsState* Open() {
+    P::sShowState = ShowState::Gameover;
+    StateManager::LoadState(StateID::Stats, nullptr);
+    if (!Shows("Stats")) {
+      std::string lines;
+      for (const auto& line : log().lines()) lines += line.text + "\n";
+      ADD_FAILURE() << "shown: " << Shown() << "\n" << lines;
+      return nullptr;
+    }
+    return dynamic_cast<StatsState*>(manager->currentState());
+  }
+};
+
+TEST_F(StatsTest, RedrawShowsTheStoreInItsFormats) {
+  StatsState* stats = Open();
+  ASSERT_NE(stats, nullptr);
+  struct Case {
+    const char* name;
+    int active, rank, total;
+    double playerTime;
+    const char* userName;
+    const char* stillIn;
+    const char* rankText;
+    const char* totalText;
+    const char* timeText;
+    std::vector<std::string> shareTexts;
+  };
+  const Case cases[] = {
+      {"grouped thousands", 25000, 1234, 1234567, 90061.5, "kim", "#25,000", "#1,234", "OUT OF 1,234,567 PLAYERS",
+       "01:01:01:01", {"@KIM'S TIME", "01:01:01:50", "@KIM'S RANK", "#1,234", "of 1,234,567"}},
+      {"rank -1 reads as the total", 1, -1, 1500, 59.25, "", "#1", "#1,500", "OUT OF 1,500 PLAYERS", "00:00:00:59",
+       {"@PLAYER'S TIME", "00:00:59:25", "@PLAYER'S RANK", "#1,500", "of 1,500"}},
+      {"a mixed-case name", 999, 1, 999, 0, "Ana_B", "#999", "#1", "OUT OF 999 PLAYERS", "00:00:00:00",
+       {"@ANA_B'S TIME", "00:00:00:00", "@ANA_B'S RANK", "#1", "of 999"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    P::sActivePlayers = c.active;
+    P::sPlayerRank = c.rank;
+    P::sTotalPlayers = c.total;
+    P::sPlayerTime = c.playerTime;
+    P::SaveUsername(c.userName);
+    P::OnRefreshData.Raise();
+    EXPECT_EQ(stats->StillInText->text, c.stillIn);
+    EXPECT_EQ(stats->PlayerRank->text, c.rankText);
+    EXPECT_EQ(stats->TotalPlayers->text, c.totalText);
+    EXPECT_EQ(stats->PlayerTime->text, c.timeText);
+    EXPECT_EQ(StatsState::ShareTexts(), c.shareTexts);
+
+    // Both share buttons fill their image with the same five texts.
+    for (auto share : {&StatsState::ShareInstagram, &StatsState::ShareTwitter}) {
+      (stats->*share)();
+      ShareImageMaker* image = ShareImageMaker::sActiveShareImage.get();
+      ASSERT_NE(image, nullptr);
+      const auto& slots = image->type() == ShareImageMaker::ShareImageType::Square
+                              ? image->Square_ShareImageTextValues
+                              : image->Rectangle_ShareImageTextValues;
+      ASSERT_EQ(slots.size(), c.shareTexts.size());
+      for (size_t k = 0; k < slots.size(); ++k) EXPECT_EQ(slots[k]->text, c.shareTexts[k]);
+      host->Steps(2);
+    }
+  }
+  EXPECT_EQ(eng::ShareSheet::shareCount(), 6);
+}
+
+TEST_F(StatsTest, TheBlocksFollowTheSignIn) {
+  StatsState* stats = Open();
+  ASSERT_NE(stats, nullptr);
+  P::SetAuthToken("token");
+  P::OnRefreshData.Raise();
+  EXPECT_TRUE(stats->StatsBtn->activeSelf());
+  EXPECT_FALSE(stats->NoAuthObj->activeSelf());
+  P::SetAuthToken("");  // signed out elsewhere
+  P::OnRefreshData.Raise();
+  EXPECT_FALSE(stats->StatsBtn->activeSelf());
+  EXPECT_TRUE(stats->NoAuthObj->activeSelf());
+}
+
+TEST_F(StatsTest, TheEventClockShowsTheServersGameTimeWithoutPinging) {
+  P::sGameTimeElapsed = 3725;
+  StatsState* stats = Open();
+  ASSERT_NE(stats, nullptr);
+  MainEventTimer* clock = stats->EventTimer.get();
+  ASSERT_NE(clock, nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return clock->IsActive(); }, 10));  // the first redraw starts it
+  EXPECT_TRUE(clock->IsActive());
+  EXPECT_FALSE(clock->PingServer);
+  EXPECT_EQ(clock->GetSessionID(), "0000000");
+  EXPECT_NEAR(clock->GetElsapedTime(), 3725, 1.0);
+  host->RunFor(2.5);
+  EXPECT_NEAR(clock->GetElsapedTime(), 3727.5, 0.1);
+  EXPECT_EQ(WithoutTags(clock->TimerLabel->text), "00:01:02:07");
+  // A later redraw takes the server's newer time over.
+  P::sGameTimeElapsed = 7200;
+  P::OnRefreshData.Raise();
+  EXPECT_NEAR(clock->GetElsapedTime(), 7200, 0.1);
+}
+
+TEST_F(StatsTest, ARefreshAfterTheScreenIsGoneTouchesNothing) {
+  StatsState* stats = Open();
+  ASSERT_NE(stats, nullptr);
+  eng::Destroy(&stats->gameObject());
+  host->Step();
+  // The screen's subscription went with it; a handler left behind would
+  // write into destroyed labels (the sanitizer build catches that).
+  P::OnRefreshData.Raise();
+  host->Step();
+}
+
+}  // namespace
