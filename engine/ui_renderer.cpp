@@ -177,13 +177,6 @@ std::array<Vec3, 4> WorldCornersOfLocal(const RectTransform& rt, const Rect& r) 
           rt.TransformPoint(Vec3{r.x + r.width, r.y + r.height, 0}), rt.TransformPoint(Vec3{r.x + r.width, r.y, 0})};
 }
 
-float PixelScale(const Quad& q, float localWidth) {
-  const float dx = q.corners[1].x - q.corners[0].x;
-  const float dy = q.corners[1].y - q.corners[0].y;
-  const float len = std::sqrt(dx * dx + dy * dy);
-  return localWidth > 0 ? len / localWidth : 1.0f;
-}
-
 void DrawImage(const Image& image, RenderTarget& target, const Projection& project, float alpha) {
   const RectTransform& rt = image.rectTransform();
   Rect r = image.drawRect();
@@ -240,7 +233,9 @@ void DrawLabel(const TextLabel& label, RenderTarget& target, const Projection& p
   const RectTransform& rt = label.rectTransform();
   const Rect r = rt.rect();
   const Quad box = QuadOf(rt.GetWorldCorners(), project);
-  const float scale = PixelScale(box, r.width);
+  // Laid out in canvas units, so sizes inside the text (monospace advances,
+  // sprite sizes) keep their proportion to the font; the picture is then
+  // scaled onto the label's quad.
   State& s = Current();
   LabelCache& cache = s.labels[&label];
   if (!cache.text || cache.owner != label.lifeToken()) {
@@ -248,13 +243,13 @@ void DrawLabel(const TextLabel& label, RenderTarget& target, const Projection& p
     cache.text = std::make_unique<RenderedText>();
   }
   TextStyle style;
-  style.fontSize = std::clamp(static_cast<int>(label.fontSize * scale + 0.5f), FontCache::kMinPixelSize, FontCache::kMaxPixelSize);
+  style.fontSize = std::clamp(static_cast<int>(label.fontSize + 0.5f), FontCache::kMinPixelSize, FontCache::kMaxPixelSize);
   const Color c = label.drawColor();
   style.color = ToRgba8(Color{c.r, c.g, c.b, 1});
   style.hAlign = HorizontalOf(label.alignment);
   style.vAlign = VerticalOf(label.alignment);
-  style.boxWidth = r.width * scale;
-  style.boxHeight = r.height * scale;
+  style.boxWidth = r.width;
+  style.boxHeight = r.height;
   style.wrap = label.wrapping;
   cache.text->Update(*fonts, label.richText ? label.text : EscapeTags(label.text), style);
   const SharedTexture& tex = cache.text->texture();
