@@ -62,6 +62,13 @@ class RectTransform {
   Vec2 offsetMax() const;
   void SetOffsetMin(Vec2 v);
   void SetOffsetMax(Vec2 v);
+  // Fills the parent's rectangle, less the given insets in parent units.
+  void StretchToParent(float left = 0, float top = 0, float right = 0, float bottom = 0) {
+    SetAnchorMin({0, 0});
+    SetAnchorMax({1, 1});
+    SetOffsetMin({left, bottom});
+    SetOffsetMax({-right, -top});
+  }
   // Makes the rectangle `size` wide (or high) with the anchors as they are.
   void SetSizeWithCurrentAnchors(Axis axis, float size);
   // Anchors both ends of `axis` to one parent edge and places the rectangle

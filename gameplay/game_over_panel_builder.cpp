@@ -27,13 +27,6 @@ const eng::Color kBuyBackColor{0.98f, 0.73f, 0.16f, 1};
 const eng::Color kQuietButtonColor{0.30f, 0.28f, 0.40f, 1};
 const eng::Color kDarkText{0.10f, 0.08f, 0.16f, 1};
 
-void Stretch(eng::GameObject* object) {
-  eng::RectTransform& rect = object->rectTransform();
-  rect.SetAnchorMin({0, 0});
-  rect.SetAnchorMax({1, 1});
-  rect.SetSizeDelta({0, 0});
-  rect.SetAnchoredPosition({0, 0});
-}
 
 // A box of `size` whose centre sits `y` below the top of its parent.
 void PlaceFromTop(eng::GameObject* object, eng::Vec2 size, float y) {
@@ -71,7 +64,7 @@ eng::Button* AddButton(eng::GameObject* parent, const char* name, const char* te
   auto* button = object->AddComponent<eng::Button>();
   button->targetGraphic = image;
   eng::GameObject* labelObject = object->CreateChild("Label");
-  Stretch(labelObject);
+  labelObject->rectTransform().StretchToParent();
   auto* label = labelObject->AddComponent<eng::TextLabel>();
   label->text = LocalizationManager::getLocalization(term);
   label->fontSize = kButtonLabelSize;
@@ -83,7 +76,7 @@ eng::Button* AddButton(eng::GameObject* parent, const char* name, const char* te
 
 eng::GameObject* AddPage(eng::GameObject* card, const char* name, GameOverHandler* handler) {
   eng::GameObject* page = card->CreateChild(name);
-  Stretch(page);
+  page->rectTransform().StretchToParent();
   page->SetActive(false);
   handler->GameOverPages.emplace_back(page);
   return page;
@@ -144,12 +137,12 @@ void BuildBattlePages(eng::GameObject* card, GameOverHandler* handler, GameOverP
 GameOverHandler* BuildGameOverPanel(eng::GameObject* parent, GameOverPanelKind kind, GameOverPanelParts* parts) {
   GameOverPanelParts built;
   eng::GameObject* root = parent->CreateChild("GameOverPanel");
-  Stretch(root);
+  root->rectTransform().StretchToParent();
   auto* handler = root->AddComponent<GameOverHandler>();
   built.root = root;
 
   eng::GameObject* ui = root->CreateChild("GameOverUI");
-  Stretch(ui);
+  ui->rectTransform().StretchToParent();
   handler->GameOverUI = ui;
   auto* group = ui->AddComponent<eng::CanvasGroup>();
   group->alpha = 0;

@@ -42,13 +42,6 @@ constexpr Color kHeartAlive{0.9f, 0.2f, 0.3f, 1};
 constexpr Color kHeartUsed{1, 1, 1, 0.2f};
 constexpr Color kBlocker{0.06f, 0.05f, 0.12f, 1};
 
-void Stretch(GameObject* object) {
-  eng::RectTransform& rect = object->rectTransform();
-  rect.SetAnchorMin({0, 0});
-  rect.SetAnchorMax({1, 1});
-  rect.SetSizeDelta({0, 0});
-  rect.SetAnchoredPosition({0, 0});
-}
 
 // A rectangle of `size` at `position` from the point `anchor` of its parent.
 GameObject* Place(GameObject* parent, const char* name, Vec2 anchor, Vec2 position, Vec2 size) {
@@ -62,12 +55,7 @@ GameObject* Place(GameObject* parent, const char* name, Vec2 anchor, Vec2 positi
   return o;
 }
 
-eng::Image* Fill(GameObject* o, Color color) {
-  auto* image = o->AddComponent<eng::Image>();
-  image->color = color;
-  image->raycastTarget = false;
-  return image;
-}
+using gameplay_templates::Fill;
 
 eng::TextLabel* Label(GameObject* o, const std::string& text, float fontSize, eng::TextAnchor alignment) {
   auto* label = o->AddComponent<eng::TextLabel>();
@@ -112,7 +100,7 @@ GameState* BuildGameScene(eng::Scene& scene, const GameSceneLinks& links, const 
   screen->BlockerCurve = eng::AnimationCurve::EaseInOut(0, 0, 1, 1);
 
   GameObject* backdrop = root->CreateChild("Background");
-  Stretch(backdrop);
+  backdrop->rectTransform().StretchToParent();
   Fill(backdrop, kBackdrop);
 
   // Header: the player's name, the show clock, the players still in.
@@ -178,7 +166,7 @@ GameState* BuildGameScene(eng::Scene& scene, const GameSceneLinks& links, const 
 
   // The place-your-finger countdown.
   GameObject* overlay = root->CreateChild("PlaceFingerNow");
-  Stretch(overlay);
+  overlay->rectTransform().StretchToParent();
   Fill(overlay, kOverlayDim);
   auto* overlayGroup = overlay->AddComponent<eng::CanvasGroup>();
   auto* countdown = overlay->AddComponent<PlaceFingerNowHandler>();
@@ -210,7 +198,7 @@ GameState* BuildGameScene(eng::Scene& scene, const GameSceneLinks& links, const 
   if (links.BindGameOverPanel) links.BindGameOverPanel(panel, parts, root);
 
   GameObject* blocker = root->CreateChild("BlockerImage");
-  Stretch(blocker);
+  blocker->rectTransform().StretchToParent();
   screen->BlockerImage = blocker;
   screen->BlockerImageAffect = Fill(blocker, kBlocker);
   screen->ConnectingLabel = connecting;

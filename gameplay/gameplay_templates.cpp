@@ -42,12 +42,6 @@ GameObject* Box(GameObject* parent, const char* name, Vec2 size) {
   return o;
 }
 
-eng::Image* Fill(GameObject* o, Color color) {
-  auto* image = o->AddComponent<eng::Image>();
-  image->color = color;
-  image->raycastTarget = false;
-  return image;
-}
 
 // The count label of an item, showing the first number of its countdown.
 eng::TextLabel* Label(GameObject* parent, const char* name, float fontSize) {
@@ -232,6 +226,13 @@ void Register() {
   Resources::RegisterPrefab(BombItem_3x3::kDeathEffect, Burst("DeathAnimation_Bomb", kBombRed, 16));
   Resources::RegisterPrefab(CheckPoint_3x3::kDeathEffect, Burst("DeathAnimation_CheckPt", kCheckGreen, 12));
   Resources::RegisterPrefab(kPlayerDeathEffect, Burst("DeathAnimation_Player", kFingerBlue, 20));
+}
+
+eng::Image* Fill(eng::GameObject* object, eng::Color color) {
+  auto* image = object->AddComponent<eng::Image>();
+  image->color = color;
+  image->raycastTarget = false;
+  return image;
 }
 
 }  // namespace gameplay_templates

@@ -3,6 +3,9 @@
 // coloured shapes and labels.
 #pragma once
 
+#include "engine/game_object.h"
+#include "engine/image.h"
+
 namespace gameplay_templates {
 
 inline constexpr const char* kNode = "Gameplay/FingerNode";
@@ -16,5 +19,8 @@ inline constexpr float kHeartSize = 80;
 // Registers every template (idempotent). The sponsor items' templates are
 // not among them yet: the spawner logs an error for those types.
 void Register();
+
+// A plain colour image on `object` that lets pointers through.
+eng::Image* Fill(eng::GameObject* object, eng::Color color);
 
 }  // namespace gameplay_templates

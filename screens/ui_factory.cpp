@@ -20,11 +20,7 @@ ScreenRoot MakeScreenRoot(eng::Scene& scene, const std::string& name) {
 }
 
 void Stretch(eng::GameObject* object, float left, float top, float right, float bottom) {
-  eng::RectTransform& rect = object->rectTransform();
-  rect.SetAnchorMin({0, 0});
-  rect.SetAnchorMax({1, 1});
-  rect.SetOffsetMin({left, bottom});
-  rect.SetOffsetMax({-right, -top});
+  object->rectTransform().StretchToParent(left, top, right, bottom);
 }
 
 eng::GameObject* Box(eng::GameObject* parent, const std::string& name, eng::Vec2 center, eng::Vec2 size) {

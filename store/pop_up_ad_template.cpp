@@ -18,19 +18,12 @@ constexpr float kCancelLabelSize = 84;
 constexpr char kCancelLabelText = 'X';
 const eng::Color kCancelBtnColor{0, 0, 0, 0.6f};
 
-void Stretch(eng::GameObject* object) {
-  eng::RectTransform& rect = object->rectTransform();
-  rect.SetAnchorMin({0, 0});
-  rect.SetAnchorMax({1, 1});
-  rect.SetSizeDelta({0, 0});
-  rect.SetAnchoredPosition({0, 0});
-}
 
 }  // namespace
 
 eng::GameObject* BuildPopUpAd(eng::World& world, eng::GameObject* parent) {
   eng::GameObject* root = world.CreateObject("PopUpAd", parent);
-  Stretch(root);
+  root->rectTransform().StretchToParent();
   auto* group = root->AddComponent<eng::CanvasGroup>();
   group->alpha = 0;
   auto* ad = root->AddComponent<PopUpAd>();
@@ -40,7 +33,7 @@ eng::GameObject* BuildPopUpAd(eng::World& world, eng::GameObject* parent) {
   // The backdrop fills the letterbox bars and the wait for the video, and
   // keeps taps from reaching the screen underneath.
   eng::GameObject* tapArea = root->CreateChild("VideoTapArea");
-  Stretch(tapArea);
+  tapArea->rectTransform().StretchToParent();
   auto* backdrop = tapArea->AddComponent<eng::Image>();
   backdrop->color = eng::Color::Black();
   auto* tap = tapArea->AddComponent<eng::Button>();
@@ -49,13 +42,13 @@ eng::GameObject* BuildPopUpAd(eng::World& world, eng::GameObject* parent) {
   tap->onClick.AddPersistentListener(ad, [ad] { ad->OnClickAd(); });
 
   eng::GameObject* video = root->CreateChild("VideoRenderer");
-  Stretch(video);
+  video->rectTransform().StretchToParent();
   auto* picture = video->AddComponent<eng::RawImage>();
   picture->raycastTarget = false;
   ad->VideoRenderer = picture;
 
   eng::GameObject* playerObject = root->CreateChild("VideoPlayer");
-  Stretch(playerObject);
+  playerObject->rectTransform().StretchToParent();
   ad->VideoPlayerObject = playerObject;
 
   eng::GameObject* cancel = root->CreateChild("CancelBtn");
@@ -71,7 +64,7 @@ eng::GameObject* BuildPopUpAd(eng::World& world, eng::GameObject* parent) {
   cancelButton->targetGraphic = cancelImage;
   cancelButton->onClick.AddPersistentListener(ad, [ad] { ad->UserCancelAd(); });
   eng::GameObject* cross = cancel->CreateChild("Label");
-  Stretch(cross);
+  cross->rectTransform().StretchToParent();
   auto* label = cross->AddComponent<eng::TextLabel>();
   label->text.assign(1, kCancelLabelText);
   label->fontSize = kCancelLabelSize;
