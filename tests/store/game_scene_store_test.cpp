@@ -186,6 +186,10 @@ TEST_F(GameSceneStoreTest, OutOfLivesBuyAReviveThroughThePanelPlayOnLoseTheLastH
   EXPECT_TRUE(eng::PurchaseService::openTransactions().empty()) << "consumed once the server accepted it";
   EXPECT_TRUE(IAPManager::PendingItemsForTests().empty());
   EXPECT_EQ(BackendRequests("purchase/item").size(), 1u);
+  const int saved = log().IndexOf("Delaying confirmation of kesk2_revive_1 until kesk server confirms.");
+  ASSERT_GE(saved, 0);
+  EXPECT_GT(log().IndexOf("[KeskAPI-WebRequest] Post request PurchasedItem"), saved)
+      << "the confirmation is saved before it is sent";
 
   // The countdown again, the finger down for its end: play on with the last heart.
   Press();
