@@ -16,14 +16,10 @@
 #include "engine/data_folder.h"
 #include "engine/log.h"
 #include "engine/scene.h"
-#include "gameplay/game_scene.h"
 #include "screens/login_deep_link_handler.h"
 #include "screens/menu_scenes.h"
 #include "screens/screen_scenes.h"
-#include "store/game_over_store_links.h"
-#include "store/iap_manager.h"
-#include "store/pop_up_ad.h"
-#include "store/pop_up_ad_template.h"
+#include "store/game_scene_store.h"
 
 namespace {
 
@@ -71,25 +67,12 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  RegisterPopUpAdTemplate();
-  GameSceneLinks gameLinks;
-  gameLinks.OpenPopUpAd = [](eng::GameObject* parent, const std::string& videoUrl, std::function<void()> onClosed,
-                             bool canExit, float exitDelay, const std::string& promoUrl) {
-    PopUpAd::CreateNewPopUpAd(parent, videoUrl, std::move(onClosed), canExit, exitDelay, promoUrl);
-  };
-  gameLinks.BindGameOverPanel = [](GameOverHandler* panel, const GameOverPanelParts& parts,
-                                   eng::GameObject* loadingScreenParent) {
-    BindGameOverStore(panel, parts, loadingScreenParent);
-  };
-  RegisterGameScene(gameLinks);
+  RegisterGameScene(GameSceneStoreLinks());
   RegisterMenuScenes();
   RegisterLoginScenes();
   eng::SceneRegistry::Register("Main", [openScreen](eng::Scene& scene) {
     Main* main = BuildMainScene(scene);
-    eng::Ref<IAPManager> purchases = main->gameObject().AddComponent<IAPManager>();
-    main->SetupInAppPurchases = [purchases] {
-      if (IAPManager* manager = purchases.get()) manager->Setup();
-    };
+    AddInAppPurchases(*main);
     main->ListenForDeepLinks = [] { LoginDeepLinkHandler::ListenForDeepLinks(); };
     if (openScreen) {
       scene.CreateRoot("OpenScreenAfterStart")->AddComponent<OpenScreenAfterStart>()->Screen = *openScreen;
