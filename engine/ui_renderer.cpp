@@ -256,6 +256,7 @@ void DrawLabel(const TextLabel& label, RenderTarget& target, const Projection& p
   style.boxWidth = r.width * scale;
   style.boxHeight = r.height * scale;
   style.wrap = label.wrapping;
+  style.unitScale = scale;
   cache.text->Update(*fonts, label.richText ? label.text : EscapeTags(label.text), style);
   const SharedTexture& tex = cache.text->texture();
   if (!tex || style.boxWidth <= 0 || style.boxHeight <= 0) return;
