@@ -20,7 +20,8 @@ enum class DeepLinkDelivery {
 // sends its link there and exits. One link per connection: the sender writes
 // the link and a newline, the app answers "ok\n" or "refused\n" and closes.
 // Only links of a registered app scheme (DeepLinks::RegisterAppScheme) are
-// taken. Not copyable; main thread only (Send may run on any thread).
+// taken. Not copyable; main thread only, except Send, which touches nothing
+// shared and may run on any thread.
 class DeepLinkSocket {
  public:
   // The longest link taken; longer ones are refused.
@@ -68,6 +69,7 @@ class DeepLinkSocket {
   // (DeepLinks::absoluteURL): sends it to the app listening at `path`.
   // Returns NoRunningApp when there is no launch link or nobody listens; the
   // caller then starts the app itself, with the link as its launch link.
+  // Reads DeepLinks: the launch link is copied before anything is sent.
   static DeepLinkDelivery HandOverLaunchLink(const std::string& path, int replyTimeoutMs = 3000);
 
  private:

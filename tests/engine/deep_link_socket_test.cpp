@@ -173,7 +173,9 @@ TEST_F(DeepLinkSocketTest, LaunchLinkGoesToTheRunningAppOrStaysForTheNewOne) {
   DeepLinks::ResetForTests();
   EXPECT_EQ(DeepLinkSocket::HandOverLaunchLink(path, 100), DeepLinkDelivery::NoRunningApp);
 
-  // One runs: it gets the link as a link opened while running.
+  // One runs: it gets the link as a link opened while running. The two
+  // starts share this process's link state here, so the second one hands
+  // over from its own thread, which copies the link before it connects.
   DeepLinks::RegisterAppScheme("kesk2");
   DeepLinks::deepLinkActivated().Add(nullptr, "record", [this](const std::string& url) { links.push_back(url); });
   ASSERT_TRUE(DeepLinks::ApplyCommandLine({"--deep-link", kLink}));
