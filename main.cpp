@@ -14,8 +14,11 @@
 #include "engine/client_config.h"
 #include "engine/component.h"
 #include "engine/data_folder.h"
+#include "engine/deep_link_socket.h"
+#include "engine/deep_links.h"
 #include "engine/log.h"
 #include "engine/scene.h"
+#include "engine/world.h"
 #include "screens/login_deep_link_handler.h"
 #include "screens/menu_scenes.h"
 #include "screens/screen_scenes.h"
@@ -59,6 +62,24 @@ int main(int argc, char** argv) {
   }
   if (!options->dataDir.empty()) eng::DataFolder::SetPath(options->dataDir);
   if (!eng::ClientConfig::ApplyCommandLine(argc, argv)) return 2;
+  eng::DeepLinks::RegisterAppScheme(LoginDeepLinkHandler::kScheme);
+  if (!eng::DeepLinks::ApplyCommandLine(args)) return 2;
+  // A link from the desktop's link handler belongs to the game already on
+  // screen, if there is one: that is where the player started signing in.
+  const std::string linkSocket = eng::DeepLinkSocket::DefaultPath();
+  switch (eng::DeepLinkSocket::HandOverLaunchLink(linkSocket)) {
+    case eng::DeepLinkDelivery::Delivered:
+      eng::Log::Info("tovalin: the link went to the game that is already running");
+      return 0;
+    case eng::DeepLinkDelivery::Refused:
+      eng::Log::Error("tovalin: the running game refused the link");
+      return 1;
+    case eng::DeepLinkDelivery::Failed:
+      eng::Log::Error("tovalin: a running game did not answer; the link was not delivered");
+      return 1;
+    case eng::DeepLinkDelivery::NoRunningApp:
+      break;
+  }
   std::optional<StateID> openScreen;
   if (!options->openScreen.empty()) {
     openScreen = StateByName(options->openScreen);
@@ -78,5 +99,16 @@ int main(int argc, char** argv) {
       scene.CreateRoot("OpenScreenAfterStart")->AddComponent<OpenScreenAfterStart>()->Screen = *openScreen;
     }
   });
-  return eng::RunApp(*options, "Main");
+  eng::DeepLinkSocket links;
+  eng::AppHooks hooks;
+  hooks.onWorldCreated = [&links, &linkSocket](eng::World& world) {
+    std::string why;
+    if (!links.Listen(linkSocket, &why)) {
+      eng::Log::Warning("tovalin: links opened from the command line will not reach this game: " + why);
+      return;
+    }
+    world.AddFrameHook(eng::FramePhase::Input, [&links] { links.Poll(); });
+  };
+  hooks.onQuit = [&links](eng::World&) { links.Close(); };
+  return eng::RunApp(*options, "Main", hooks);
 }

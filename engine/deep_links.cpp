@@ -66,10 +66,17 @@ bool DeepLinks::ApplyCommandLine(const std::vector<std::string>& args) {
     } else if (arg.size() > kOption.size() && arg.compare(0, kOption.size(), kOption) == 0 &&
                arg[kOption.size()] == '=') {
       value = arg.substr(kOption.size() + 1);
+    } else if (IsAppLink(arg)) {
+      // How the desktop's link handler starts us: the link on its own.
+      value = arg;
     } else {
       continue;
     }
     if (!Acceptable(value, "from the command line")) return false;
+    if (!IsAppLink(value)) {
+      Log::Warning("[DeepLinks] Link from the command line is not one of the app's; refused");
+      return false;
+    }
     S().absoluteURL = value;
     Log::Info("[DeepLinks] Launched with a link");
     return true;

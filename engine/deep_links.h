@@ -25,10 +25,13 @@ class DeepLinks {
   // it ran; "" when there was none.
   static const std::string& absoluteURL();
 
-  // Picks up "--deep-link URL" or "--deep-link=URL" from the app's command
-  // line (the way the desktop launcher passes a link) as the launch link; no
-  // event is raised for it. Other arguments are left alone. Returns false,
-  // after a warning, when the option has no value or the link is refused.
+  // Picks up "--deep-link URL", "--deep-link=URL" or a bare argument that is
+  // an app link ("kesk2://..."; the way the desktop's link handler starts
+  // the app) from the app's command line as the launch link; no event is
+  // raised for it. Register the app's schemes first. Other arguments are
+  // left alone. Returns false, after a warning, when the option has no
+  // value or the link is refused (control characters, or not of an app
+  // scheme).
   static bool ApplyCommandLine(const std::vector<std::string>& args);
 
   // The system opened the app with `url` while it runs: absoluteURL() is

@@ -71,15 +71,27 @@ void TextLayout::Build(FontCache& fonts, std::span<const RichTextRun> runs, cons
     char32_t cp;
     int run;
     float advance;
-    float inkX;  // ink offset inside the cell
+    float inkX;          // ink offset inside the cell
+    float breakAdvance;  // the advance line breaking counts (see below)
   };
+  // Glyph widths do not scale exactly with the size (hinting, whole-pixel
+  // advances), so a label drawn scaled could wrap where its measured size
+  // did not and overflow its box. Lines are therefore broken with the widths
+  // at the label's own size, scaled to pixels, and only drawn at this size.
+  const bool scaled = style.unitScale > 0 && std::fabs(style.unitScale - 1) > 1e-3f;
+  const int unitSize =
+      scaled ? std::clamp(static_cast<int>(std::lround(static_cast<float>(size) / style.unitScale)),
+                          FontCache::kMinPixelSize, FontCache::kMaxPixelSize)
+             : size;
+  const float toPixels = scaled ? style.unitScale : 1;
   std::vector<Item> items;
   for (int r = 0; r < static_cast<int>(mRuns.size()); ++r) {
     const RichTextRun& run = mRuns[r];
-    const float mono = run.mono.Pixels(static_cast<float>(size));
+    const float mono = run.mono.em ? run.mono.Pixels(static_cast<float>(size))
+                                   : run.mono.Pixels(static_cast<float>(size)) * style.unitScale;
     if (run.sprite >= 0) {
       const float cell = std::max(mono, static_cast<float>(size));
-      items.push_back(Item{0, r, cell, (cell - size) / 2});
+      items.push_back(Item{0, r, cell, (cell - size) / 2, cell});
       continue;
     }
     char32_t previous = 0;
@@ -87,16 +99,23 @@ void TextLayout::Build(FontCache& fonts, std::span<const RichTextRun> runs, cons
       const char32_t cp = NextCodepoint(run.text, pos);
       if (cp == U'\r') continue;
       if (cp == U'\n') {
-        items.push_back(Item{cp, r, 0, 0});
+        items.push_back(Item{cp, r, 0, 0, 0});
         previous = 0;
         continue;
       }
       const Glyph& glyph = fonts.GetGlyph(style.face, size, cp);
       if (mono > 0) {
-        items.push_back(Item{cp, r, mono, (mono - glyph.advance) / 2});
+        items.push_back(Item{cp, r, mono, (mono - glyph.advance) / 2, mono});
       } else {
-        if (previous != 0 && !items.empty()) items.back().advance += fonts.Kerning(style.face, size, previous, cp);
-        items.push_back(Item{cp, r, static_cast<float>(glyph.advance), 0});
+        const float unitAdvance =
+            scaled ? static_cast<float>(fonts.GetGlyph(style.face, unitSize, cp).advance) * toPixels
+                   : static_cast<float>(glyph.advance);
+        if (previous != 0 && !items.empty()) {
+          items.back().advance += fonts.Kerning(style.face, size, previous, cp);
+          items.back().breakAdvance +=
+              scaled ? fonts.Kerning(style.face, unitSize, previous, cp) * toPixels : fonts.Kerning(style.face, size, previous, cp);
+        }
+        items.push_back(Item{cp, r, static_cast<float>(glyph.advance), 0, unitAdvance});
       }
       previous = cp;
     }
@@ -121,15 +140,15 @@ void TextLayout::Build(FontCache& fonts, std::span<const RichTextRun> runs, cons
       continue;
     }
     const bool space = IsSpace(item.cp);
-    if (wraps && !space && i > lineStart && pen + item.advance > style.boxWidth) {
+    if (wraps && !space && i > lineStart && pen + item.breakAdvance > style.boxWidth) {
       const size_t next = breakAt > lineStart ? breakAt : i;
       ranges.push_back(Range{lineStart, next});
       lineStart = next;
       breakAt = 0;
       pen = 0;
-      for (size_t k = lineStart; k < i; ++k) pen += items[k].advance;
+      for (size_t k = lineStart; k < i; ++k) pen += items[k].breakAdvance;
     }
-    pen += item.advance;
+    pen += item.breakAdvance;
     if (space) breakAt = i + 1;
   }
   // Text ending in '\n' ends with an empty line.

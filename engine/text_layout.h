@@ -27,6 +27,12 @@ struct TextStyle {
   float boxWidth = 0;
   float boxHeight = 0;
   bool wrap = true;
+  // Pixels per unit of the label's own measures, when the label is drawn
+  // scaled. A fixed monospace amount ("<mspace=60>") is in those units, like
+  // the label's font size, so it is scaled with the font; and lines break
+  // where they break at the label's own size, so a drawn label wraps as its
+  // measured size said it would.
+  float unitScale = 1;
   bool operator==(const TextStyle&) const = default;
 };
 

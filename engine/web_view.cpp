@@ -55,8 +55,17 @@ bool WebView::Navigate(const std::string& url, const char* how) {
   }
   mUrl = *address;
   mHistory.push_back(mUrl);
-  Log::Info("[WebView] " + name + " " + how + " " + mUrl + " (not shown on the desktop)");
+  Log::Info("[WebView] " + name + " " + how + " " + mUrl);
+  mBrowserPending = true;
+  if (mVisible) OpenInBrowser();
   return true;
+}
+
+void WebView::OpenInBrowser() {
+  mBrowserPending = false;
+  // The system browser comes back to us through the app link the page ends
+  // with, just as the phone's view would hand it over.
+  OpenURL(mUrl);
 }
 
 void WebView::Show(bool fade, WebViewEdge edge, float duration, std::function<void()> done) {
@@ -70,6 +79,7 @@ void WebView::Hide(bool fade, WebViewEdge edge, float duration, std::function<vo
 void WebView::StartTransition(bool visible, bool /*fade*/, WebViewEdge /*edge*/, float duration,
                               std::function<void()> done) {
   mVisible = visible;
+  if (mVisible && mBrowserPending) OpenInBrowser();
   mDone = std::move(done);
   mDoneAt = world().clock().RealtimeSeconds() + (duration > 0 ? duration : 0);
 }

@@ -13,8 +13,9 @@ namespace eng {
 enum class WebViewEdge { None, Top, Left, Bottom, Right };
 
 // A web view on a scene object; it lives until its object (or it) is
-// destroyed. The desktop has no embedded browser: the view draws nothing and
-// loads nothing, it only records what it was asked to show. A link of a
+// destroyed. The desktop has no embedded browser: the view draws nothing;
+// each page it loads is opened once in the system browser (OpenURL) as soon
+// as the view is shown, or at once when it already shows. A link of a
 // scheme the app is registered for (DeepLinks::RegisterAppScheme), whether
 // loaded or navigated to by the page, is handed to DeepLinks as the system
 // would, and the view stays on its page. Main thread only.
@@ -61,6 +62,7 @@ class WebView : public Component {
 
  private:
   bool Navigate(const std::string& url, const char* how);
+  void OpenInBrowser();
   void StartTransition(bool visible, bool fade, WebViewEdge edge, float duration, std::function<void()> done);
 
   Rect mFrame;
@@ -70,6 +72,7 @@ class WebView : public Component {
   std::string mUrl;
   std::vector<std::string> mHistory;
   bool mVisible = false;
+  bool mBrowserPending = false;  // a page loaded that the browser has not been given yet
   std::function<void()> mDone;
   double mDoneAt = 0;
 };

@@ -67,7 +67,8 @@ void RegisterLoginScreenScene() {
         ui::Label(login, "LoginError", "", {0, -40}, {860, 80}, 34, TextAnchor::MiddleCenter, ui::kError);
     ui::MakeButton(login, "CreateBtn", L::getLocalization("login_create_button"), {0, -150}, kWideButton,
                    ui::kAccent, Call(screen, &LoginState::AttemptLoginAccount));
-    ui::Label(login, "Or", L::getLocalization("login_or"), {0, -255}, {860, 60}, 34);
+    eng::TextLabel* orCaption = ui::Label(login, "Or", L::getLocalization("login_or"), {0, -255}, {860, 60}, 34);
+    state->SignInCaption = &orCaption->gameObject();
     eng::Button* google = ui::MakeButton(login, "google", L::getLocalization("login_google"), {0, -340},
                                          {820, 110}, kGoogle, Call(screen, &LoginState::AttemptToSignInGoogle));
     eng::Button* apple = ui::MakeButton(login, "apple", L::getLocalization("login_apple"), {0, -470}, {820, 110},

@@ -66,9 +66,15 @@ void LoginState::InitState(StateConfigPtr config) {
 }
 
 void LoginState::UpdateLoginBtns() {
+  bool anyShown = false;
   for (const eng::Ref<eng::GameObject>& button : LoginBtns) {
-    if (eng::GameObject* b = button.get()) b->SetActive(PlayerDataManager::ContainsAuthType(b->name()));
+    if (eng::GameObject* b = button.get()) {
+      b->SetActive(PlayerDataManager::ContainsAuthType(b->name()));
+      anyShown = anyShown || b->activeSelf();
+    }
   }
+  // A caption leading to no buttons would only puzzle the player.
+  if (eng::GameObject* caption = SignInCaption.get()) caption->SetActive(anyShown);
 }
 
 void LoginState::TogglePage(LoginPage page) {

@@ -36,6 +36,9 @@ class LoginState : public State {
   eng::Ref<eng::TextLabel> VerificationErrorText;
   // Each object's name is a sign-in type of the server's switches.
   std::vector<eng::Ref<eng::GameObject>> LoginBtns;
+  // The "or sign in with" caption over the sign-in buttons; shown only while
+  // one of them is.
+  eng::Ref<eng::GameObject> SignInCaption;
 
   static constexpr int kMinimumCodeLength = 6;
   static constexpr const char* kWebSignInFailedText = "Opps, something went wrong!\nPlease try again";

@@ -41,10 +41,16 @@ TEST_F(DeepLinksTest, LaunchLinkComesFromTheCommandLine) {
       {"missing value", {"--deep-link"}, false, ""},
       {"control character", {"--deep-link", "kesk2://host?\nforged"}, false, ""},
       {"similar option untouched", {"--deep-linker", "x"}, true, ""},
+      {"bare app link", {"--headless", "kesk2://host?type=google&a=1"}, true, "kesk2://host?type=google&a=1"},
+      {"bare link in capitals", {"KESK2://host?type=apple"}, true, "KESK2://host?type=apple"},
+      {"bare web address is not a link", {"https://host/?type=google"}, true, ""},
+      {"foreign scheme after the option", {"--deep-link", "https://host/?type=google"}, false, ""},
+      {"option wins over a later bare link", {"--deep-link=kesk2://a", "kesk2://b"}, true, "kesk2://a"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     DeepLinks::ResetForTests();
+    DeepLinks::RegisterAppScheme("kesk2");
     EXPECT_EQ(DeepLinks::ApplyCommandLine(c.args), c.ok);
     EXPECT_EQ(DeepLinks::absoluteURL(), c.url);
   }

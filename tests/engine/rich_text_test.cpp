@@ -164,6 +164,16 @@ TEST_F(TextTest, MonospacedRunsUseFixedAdvances) {
   const TextLayout wide = Layout("<mspace=100>1</mspace>", style);
   const Glyph& one = sFonts->GetGlyph(FontFace::Sans, 40, U'1');
   EXPECT_FLOAT_EQ(wide.glyphs()[0].inkX, (100 - one.advance) / 2.0f);
+
+  // A label drawn at half its size: fixed cells shrink with the font, em
+  // cells follow the font size they are given.
+  style.fontSize = 20;
+  style.unitScale = 0.5f;
+  const TextLayout half = Layout("<mspace=25>1:11</mspace><mspace=0.5em>2</mspace>", style);
+  ASSERT_EQ(half.glyphs().size(), 5u);
+  EXPECT_FLOAT_EQ(half.glyphs()[1].x, 12.5f);
+  EXPECT_FLOAT_EQ(half.glyphs()[3].advance, 12.5f);
+  EXPECT_FLOAT_EQ(half.glyphs()[4].advance, 10);
 }
 
 TEST_F(TextTest, WrapsAtSpacesAndBreaksLongWords) {

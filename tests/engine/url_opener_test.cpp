@@ -113,6 +113,7 @@ TEST(OpenURL, DefaultLauncherRunsXdgOpenWithTheAddressAsOneArgument) {
                                         ".part && /bin/mv " + out + ".part " + out + "\n");
   ASSERT_EQ(chmod((dir / "xdg-open").c_str(), 0755), 0);
   PathOverride path(dir.path());
+  eng::SetUrlLauncherForTests({});  // the real starter, with a stand-in xdg-open on the path
   ASSERT_TRUE(eng::OpenURL("https://a.example/x;y&z=$HOME'q"));
   // The child runs on its own; wait for what it wrote, giving up after a while.
   for (int i = 0; i < 500 && !std::filesystem::exists(out); ++i) {
@@ -124,6 +125,7 @@ TEST(OpenURL, DefaultLauncherRunsXdgOpenWithTheAddressAsOneArgument) {
 TEST(OpenURL, MissingXdgOpenIsAFailure) {
   test::TempFolder dir;
   PathOverride path(dir.path());
+  eng::SetUrlLauncherForTests({});
   eng::LogCapture log;
   EXPECT_FALSE(eng::OpenURL("https://a.example"));
   EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "Could not start xdg-open"));

@@ -8,6 +8,7 @@
 #include "engine/deep_links.h"
 #include "engine/main_thread_queue.h"
 #include "engine/test_host.h"
+#include "engine/url_opener.h"
 
 namespace {
 
@@ -92,6 +93,31 @@ TEST_F(WebViewTest, UserAgentFrameAndShow) {
   EXPECT_EQ(done, 1);
   host.RunFor(1);
   EXPECT_EQ(done, 1);
+}
+
+TEST_F(WebViewTest, OnTheDesktopEachPageOpensOnceInTheBrowserWhenShown) {
+  std::vector<std::string> opened;
+  eng::SetUrlLauncherForTests([&opened](const std::vector<std::string>& argv) {
+    opened.push_back(argv.back());
+    return true;
+  });
+  ASSERT_TRUE(view->LoadURL("https://tovalin.example/kesk2-google-sign-in"));
+  EXPECT_TRUE(opened.empty()) << "a hidden view opens nothing";
+  view->Show(false, eng::WebViewEdge::None, 0.4f, nullptr);
+  EXPECT_EQ(opened, (std::vector<std::string>{"https://tovalin.example/kesk2-google-sign-in"}));
+  view->Show(false, eng::WebViewEdge::None, 0.4f, nullptr);
+  EXPECT_EQ(opened.size(), 1u) << "showing again does not open the page again";
+
+  ASSERT_TRUE(view->LoadURL("www.tovalin.example/kesk2-apple-sign-in"));
+  EXPECT_EQ(opened.back(), "https://www.tovalin.example/kesk2-apple-sign-in") << "a shown view opens at once";
+  ASSERT_TRUE(view->NavigateForTests("kesk2://tovalin.example?type=apple"));
+  EXPECT_FALSE(view->LoadURL("javascript:alert(1)"));
+  EXPECT_EQ(opened.size(), 2u) << "app links and refused addresses never reach the browser";
+
+  view->Hide(false, eng::WebViewEdge::None, 0, nullptr);
+  ASSERT_TRUE(view->LoadURL("https://tovalin.example/a"));
+  EXPECT_EQ(opened.size(), 2u);
+  eng::SetUrlLauncherForTests({});
 }
 
 TEST_F(WebViewTest, DestroyedWithItsObject) {

@@ -119,6 +119,7 @@ TEST_F(DeepLinkTest, CallbacksServeOneResultPerProvider) {
 }
 
 TEST_F(DeepLinkTest, DeliveredLinksAndTheLaunchLinkReachTheHandler) {
+  eng::DeepLinks::RegisterAppScheme(LoginDeepLinkHandler::kScheme);  // as the app does before reading its command line
   ASSERT_TRUE(eng::DeepLinks::ApplyCommandLine({"--deep-link", "kesk2://tovalin.example?type=google&name=L"}));
   LoginDeepLinkHandler::ListenForDeepLinks();
   EXPECT_EQ(LoginDeepLinkHandler::GetPlayerInfo("google")["name"], "L") << "handled at start-up";

@@ -137,6 +137,8 @@ TEST_F(LoginTest, SignInButtonsFollowTheServerSwitches) {
     login->InitState(nullptr);
     EXPECT_EQ(login->LoginBtns[0]->activeSelf(), c.google);
     EXPECT_EQ(login->LoginBtns[1]->activeSelf(), c.apple);
+    ASSERT_TRUE(login->SignInCaption);
+    EXPECT_EQ(login->SignInCaption->activeSelf(), c.google || c.apple) << "the caption goes with its buttons";
   }
 }
 
