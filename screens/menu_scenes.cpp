@@ -5,6 +5,8 @@
 #include <string>
 
 #include "core/app/state_manager.h"
+#include "core/time/event_timer_handler.h"
+#include "core/text/localization_manager.h"
 #include "engine/button.h"
 #include "engine/canvas.h"
 #include "engine/canvas_group.h"
@@ -17,6 +19,10 @@
 #include "screens/stats_state.h"
 
 namespace {
+
+// Scene texts are looked up when the scene is built, in the language chosen then.
+std::string Term(const char* term) { return LocalizationManager::getLocalization(term); }
+
 
 const eng::Color kPink{0.925f, 0.267f, 0.506f, 1};
 const eng::Color kNavy{0.09f, 0.11f, 0.27f, 1};
@@ -121,11 +127,11 @@ void BuildMainMenu(eng::Scene& scene) {
   // Prize, cookies and lives.
   eng::GameObject* info = Stretch(root->CreateChild("PlayerInfo"));
   menu->PlayerInfoCanvas = info->AddComponent<eng::CanvasGroup>();
-  Text(info, "PrizeTitle", "GRAND PRIZE", 44, 0, 820, 900, 60, kGold);
+  Text(info, "PrizeTitle", Term("scene_grand_prize"), 44, 0, 820, 900, 60, kGold);
   menu->GrandPrizeLabel = Text(info, "GrandPrize", "$0", 110, 0, 720, 900, 130);
-  Text(info, "CookiesTitle", "COOKIES", 36, -260, 610, 400, 50, kGold);
+  Text(info, "CookiesTitle", Term("scene_cookies"), 36, -260, 610, 400, 50, kGold);
   menu->CookeLabel = Text(info, "Cookies", "0", 64, -260, 545, 400, 80);
-  Text(info, "LivesTitle", "LIVES", 36, 260, 610, 400, 50, kGold);
+  Text(info, "LivesTitle", Term("scene_lives"), 36, 260, 610, 400, 50, kGold);
   menu->LivesLabel = Text(info, "Lives", "0", 64, 260, 545, 400, 80);
 
   eng::Ref<MainMenuState> self(menu);
@@ -141,8 +147,13 @@ void BuildMainMenu(eng::Scene& scene) {
   menu->HubMsgLabel = Text(home, "HubMessage", "", 44, 0, 400, 960, 140);
   menu->InLabel = Text(home, "InLabel", "", 52, 0, 250, 960, 80, kGold);
   menu->EventLabel = Text(home, "EventLabel", "", 40, 0, 180, 960, 60);
+  // The menu only shows or hides this label; the time left to the show is
+  // written by a clock on it.
+  auto* showClock = menu->EventLabel->gameObject().AddComponent<EventTimerHandler>();
+  showClock->TimerLabel = menu->EventLabel;
+  showClock->TimerFormat = "dd\\:hh\\:mm\\:ss";
   Btn(home, "ContinueToEvent", "", 0, 40, 760, 150, kGold, menu, call(&MainMenuState::ContinueToEvent), 56)
-      .label->text = "GO TO THE SHOW";
+      .label->text = Term("scene_go_to_show");
   eng::GameObject* hand = Stretch(home->CreateChild("HandButtons"));
   menu->HandBtnCanvas = hand->AddComponent<eng::CanvasGroup>();
   auto battle = Btn(hand, "BattleMode", "", -250, -200, 440, 200, kBlue, menu, call(&MainMenuState::GoToBattleMode), 40);
@@ -151,30 +162,30 @@ void BuildMainMenu(eng::Scene& scene) {
   auto store = Btn(hand, "StoreMode", "", 250, -200, 440, 200, kBlue, menu, [] {}, 40);
   menu->StoreModeBtn = store.button;
   menu->StoreModeSubtext = store.label;
-  Btn(hand, "ShowPromo", "PROMO CODES", 0, -420, 760, 130, kPink, menu, call(&MainMenuState::ShowPage_PromoAndShare));
+  Btn(hand, "ShowPromo", Term("scene_promo_codes"), 0, -420, 760, 130, kPink, menu, call(&MainMenuState::ShowPage_PromoAndShare));
   // The rules, in full, from the menu.
-  Btn(hand, "HowToPlay", "HOW TO PLAY", 0, -580, 760, 110, kPanel, menu, [] {
+  Btn(hand, "HowToPlay", Term("scene_how_to_play"), 0, -580, 760, 110, kPanel, menu, [] {
     StateManager::LoadState(StateID::HowToPlay, nullptr);
   });
 
   // The promo page.
   eng::GameObject* promo = Stretch(root->CreateChild("PromoAndShare"));
   promo->AddComponent<eng::CanvasGroup>();
-  Text(promo, "PromoTitle", "ENTER A PROMO CODE", 56, 0, 420, 960, 80, kGold);
+  Text(promo, "PromoTitle", Term("scene_promo_title"), 56, 0, 420, 960, 80, kGold);
   eng::GameObject* fieldObject = At(promo->CreateChild("PromoField"), 0, 300, 760, 120);
   fieldObject->AddComponent<eng::Image>()->color = kPanel;
   auto* field = fieldObject->AddComponent<eng::InputField>();
   field->textComponent = Text(fieldObject, "Text", "", 56, 0, 0, 720, 110);
-  field->placeholder = Text(fieldObject, "Placeholder", "CODE", 56, 0, 0, 720, 110, {1, 1, 1, 0.4f});
+  field->placeholder = Text(fieldObject, "Placeholder", Term("scene_promo_placeholder"), 56, 0, 0, 720, 110, {1, 1, 1, 0.4f});
   field->characterLimit = 24;
   menu->Promo_Code = field;
-  Btn(promo, "Submit", "SUBMIT", 0, 150, 500, 120, kPink, menu, call(&MainMenuState::SubmitPromoCode));
+  Btn(promo, "Submit", Term("scene_submit"), 0, 150, 500, 120, kPink, menu, call(&MainMenuState::SubmitPromoCode));
   menu->PromoResult = Text(promo, "PromoResult", "", 44, 0, 40, 960, 80);
-  Text(promo, "ShareTitle", "SHARE YOUR CODE", 48, 0, -120, 960, 70, kGold);
-  Btn(promo, "ShareWide", "WIDE IMAGE", -250, -260, 440, 130, kBlue, menu, call(&MainMenuState::SharePromoCodeTwitter), 40);
-  Btn(promo, "ShareSquare", "SQUARE IMAGE", 250, -260, 440, 130, kBlue, menu,
+  Text(promo, "ShareTitle", Term("scene_share_your_code"), 48, 0, -120, 960, 70, kGold);
+  Btn(promo, "ShareWide", Term("scene_wide_image"), -250, -260, 440, 130, kBlue, menu, call(&MainMenuState::SharePromoCodeTwitter), 40);
+  Btn(promo, "ShareSquare", Term("scene_square_image"), 250, -260, 440, 130, kBlue, menu,
       call(&MainMenuState::SharePromoCodeInstagram), 40);
-  Btn(promo, "Back", "BACK", 0, -480, 500, 120, kPanel, menu, call(&MainMenuState::HandleBackBtn));
+  Btn(promo, "Back", Term("scene_back"), 0, -480, 500, 120, kPanel, menu, call(&MainMenuState::HandleBackBtn));
   menu->Pages = {home, promo};
 
   // The cover the screen fades away on entry and back on exit; it never
@@ -223,8 +234,8 @@ void BuildHowToPlay(eng::Scene& scene) {
       screen->PrizeLabel = Text(page, "Prize", "$0", 96, 0, -300, 880, 120, kGold);
     }
     if (n == 3) {
-      Btn(page, "Notify", "REMIND ME", 0, -300, 600, 120, kBlue, screen, call(&HowToPlay::OpenNotificationPrompt))
-          .label->text = "REMIND ME";
+      Btn(page, "Notify", Term("scene_remind_me"), 0, -300, 600, 120, kBlue, screen, call(&HowToPlay::OpenNotificationPrompt))
+          .label->text = Term("scene_remind_me");
     }
     screen->RulesItems.push_back(item);
     ++n;
@@ -247,11 +258,11 @@ void BuildStats(eng::Scene& scene) {
   };
   Box(root, "Band", kPink)->gameObject().rectTransform().SetSizeDelta({1080, 420});
   root->child(0)->rectTransform().SetAnchoredPosition({0, 750});
-  Text(root, "PrizeTitle", "GRAND PRIZE", 44, 0, 860, 900, 60, kGold);
+  Text(root, "PrizeTitle", Term("scene_grand_prize"), 44, 0, 860, 900, 60, kGold);
   screen->GrandPrizeText = Text(root, "GrandPrize", "$0", 110, 0, 760, 900, 130);
-  Text(root, "StillInTitle", "PLAYERS STILL IN", 36, -260, 620, 440, 50, kGold);
+  Text(root, "StillInTitle", Term("scene_players_still_in"), 36, -260, 620, 440, 50, kGold);
   screen->StillInText = Text(root, "StillIn", "#1", 60, -260, 560, 440, 80);
-  Text(root, "ClockTitle", "SHOW CLOCK", 36, 260, 620, 440, 50, kGold);
+  Text(root, "ClockTitle", Term("scene_show_clock"), 36, 260, 620, 440, 50, kGold);
   auto* clockLabel = Text(root, "Clock", "00:00:00:00", 60, 260, 560, 440, 80);
   auto* clock = root->AddComponent<MainEventTimer>();
   clock->TimerLabel = clockLabel;
@@ -260,18 +271,18 @@ void BuildStats(eng::Scene& scene) {
 
   // Signed in: the player's own result and the share buttons.
   eng::GameObject* mine = Stretch(root->CreateChild("StatsBtn"));
-  Text(mine, "TimeTitle", "YOUR TIME", 40, 0, 400, 900, 60, kGold);
+  Text(mine, "TimeTitle", Term("scene_your_time"), 40, 0, 400, 900, 60, kGold);
   screen->PlayerTime = Text(mine, "PlayerTime", "00:00:00:00", 90, 0, 310, 900, 110);
-  Text(mine, "RankTitle", "YOUR RANK", 40, 0, 190, 900, 60, kGold);
+  Text(mine, "RankTitle", Term("scene_your_rank"), 40, 0, 190, 900, 60, kGold);
   screen->PlayerRank = Text(mine, "PlayerRank", "#1", 90, 0, 100, 900, 110);
   screen->TotalPlayers = Text(mine, "TotalPlayers", "OUT OF 1 PLAYERS", 40, 0, 20, 900, 60);
-  Btn(mine, "ShareSquare", "SHARE SQUARE", -250, -120, 440, 130, kBlue, screen, call(&StatsState::ShareInstagram), 40);
-  Btn(mine, "ShareTall", "SHARE TALL", 250, -120, 440, 130, kBlue, screen, call(&StatsState::ShareTwitter), 40);
+  Btn(mine, "ShareSquare", Term("scene_share_square"), -250, -120, 440, 130, kBlue, screen, call(&StatsState::ShareInstagram), 40);
+  Btn(mine, "ShareTall", Term("scene_share_tall"), 250, -120, 440, 130, kBlue, screen, call(&StatsState::ShareTwitter), 40);
   screen->StatsBtn = mine;
 
   // Signed out: an invitation instead.
   eng::GameObject* none = Stretch(root->CreateChild("NoAuthObj"));
-  Text(none, "Invite", "SIGN UP IN THE APP TO PLAY THE NEXT SHOW", 52, 0, 250, 900, 300);
+  Text(none, "Invite", Term("scene_sign_up_next_show"), 52, 0, 250, 900, 300);
   screen->NoAuthObj = none;
 
   auto social = [&](eng::GameObject* parent, int i, std::vector<StatsState::SocialUIData>& list, float y) {
@@ -281,7 +292,7 @@ void BuildStats(eng::Scene& scene) {
   };
   for (int i = 0; i < 2; ++i) social(mine, i, screen->SocialUI, -400);
   for (int i = 0; i < 2; ++i) social(none, i, screen->NoAuthSocialUI, -400);
-  Text(root, "WatchTitle", "WATCH THE SHOW", 40, 0, -300, 900, 60, kGold);
+  Text(root, "WatchTitle", Term("scene_watch_the_show"), 40, 0, -300, 900, 60, kGold);
 }
 
 }  // namespace
