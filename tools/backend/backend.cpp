@@ -273,8 +273,9 @@ json Backend::FullData(Player* player, bool deliver_flush) {
   s["LoseCookieAmount"] = show.lose_cookies;
   json auth = {{"sms", show.sms_sign_in}, {"google", show.google_sign_in}, {"apple", show.apple_sign_in}};
   if (show.instant_verify) auth["v"] = true;
-  const std::string battle_text = show.battle_mode ? "Fight a friend" : "Battles are closed";
-  const std::string store_text = show.store_mode ? "Get more lives" : "The store is closed";
+  // Sub-texts are localization terms: the client shows them in its language.
+  const std::string battle_text = show.battle_mode ? "hub_subtext_battle_open" : "hub_subtext_battle_closed";
+  const std::string store_text = show.store_mode ? "hub_subtext_store_open" : "hub_subtext_store_closed";
   s["settings"] = {
       {"auth", auth},
       {"battlemode", {{"enabled", show.battle_mode}, {"sub_text", battle_text}, {"greyed_out", !show.battle_mode}}},
