@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "engine/log.h"
+#include "engine/ui_renderer.h"
 #include "engine/web.h"
 #include "engine/world.h"
 
@@ -228,13 +229,10 @@ void VideoPlayer::Render() {
                     colors[static_cast<size_t>(index)]);
   }
 
-  if (!mFontsTried) {
-    mFontsTried = true;
-    std::string error;
-    mFonts = FontCache::Create(&error);
-    if (!mFonts) Log::Warning("[VideoPlayer] No font for the video captions: " + error);
-  }
-  if (mFonts) {
+  // The UI's fonts serve the captions too; without them (logged once by the
+  // UI renderer) the picture goes without captions.
+  FontCache* fonts = UiRenderer::fonts();
+  if (fonts) {
     const int fontSize = std::clamp(std::min(picH / 16, picW / 20), kMinFontSize, kMaxFontSize);
     const float strip = static_cast<float>(fontSize) * 2;
     TextStyle style;
@@ -251,7 +249,7 @@ void VideoPlayer::Render() {
     // target, so later frames only compare.
     if (mTitleFontSize == 0) {
       mTitleFontSize = fontSize;
-      mTitleText.Update(*mFonts, clip.title(), style);
+      mTitleText.Update(*fonts, clip.title(), style);
       const float room = static_cast<float>(picW) * 0.95f;
       const float wide = mTitleText.layout().preferredWidth();
       if (wide > room) {
@@ -260,7 +258,7 @@ void VideoPlayer::Render() {
     }
     TextStyle titleStyle = style;
     titleStyle.fontSize = mTitleFontSize;
-    mTitleText.Update(*mFonts, clip.title(), titleStyle);
+    mTitleText.Update(*fonts, clip.title(), titleStyle);
     mTitleText.Draw(target, static_cast<float>(picX), static_cast<float>(picY));
 
     const auto elapsed = static_cast<int64_t>(std::floor(t + 1e-9));
@@ -270,7 +268,7 @@ void VideoPlayer::Render() {
     len += FormatClock(mTimeLabel.data() + len, mTimeLabel.size() - static_cast<size_t>(len), total);
     const float stripY = static_cast<float>(picY + picH) - strip;
     target.FillRect(RectF{static_cast<float>(picX), stripY, static_cast<float>(picW), strip}, kCaptionBackdrop);
-    mTimeText.Update(*mFonts, std::string_view(mTimeLabel.data(), static_cast<size_t>(len)), style);
+    mTimeText.Update(*fonts, std::string_view(mTimeLabel.data(), static_cast<size_t>(len)), style);
     mTimeText.Draw(target, static_cast<float>(picX), stripY);
   }
   target.ResetClip();

@@ -151,8 +151,6 @@ class VideoPlayer : public Component {
   bool mDirty = true;
   int64_t mRenderedFrame = -1;
   int64_t mRenderCount = 0;
-  std::unique_ptr<FontCache> mFonts;
-  bool mFontsTried = false;
   RenderedText mTitleText;
   int mTitleFontSize = 0;  // 0: to be worked out at the next draw
   RenderedText mTimeText;
