@@ -16,7 +16,13 @@ bool RenderedText::Update(FontCache& fonts, std::string_view markup, const TextS
   if (mValid && markup == mMarkup && style == mStyle) return false;
   mMarkup.assign(markup);
   mStyle = style;
-  const std::vector<RichTextRun> runs = ParseRichText(mMarkup);
+  std::vector<RichTextRun> runs;
+  if (style.richText) {
+    runs = ParseRichText(mMarkup);
+  } else {
+    runs.emplace_back();
+    runs.back().text = mMarkup;
+  }
   mLayout.Build(fonts, runs, mStyle);
   Render(fonts);
   mValid = true;

@@ -27,6 +27,8 @@ struct TextStyle {
   float boxWidth = 0;
   float boxHeight = 0;
   bool wrap = true;
+  // Off: the text is shown as it is, tags and all (a label without rich text).
+  bool richText = true;
   // Pixels per unit of the label's own measures, when the label is drawn
   // scaled. A fixed monospace amount ("<mspace=60>") is in those units, like
   // the label's font size, so it is scaled with the font; and lines break

@@ -57,18 +57,6 @@ VAlign VerticalOf(TextAnchor a) {
   }
 }
 
-// Plain labels show every '<' as it is: the rich-text parser keeps tags it
-// does not know as literal text, so a zero-width break after '<' is enough.
-std::string EscapeTags(const std::string& text) {
-  if (text.find('<') == std::string::npos) return text;
-  std::string out;
-  for (char ch : text) {
-    out += ch;
-    if (ch == '<') out += "\xE2\x80\x8B";
-  }
-  return out;
-}
-
 std::vector<RichTextRun> PlainRuns(const std::string& text) {
   RichTextRun run{};
   run.text = text;
@@ -251,7 +239,8 @@ void DrawLabel(const TextLabel& label, RenderTarget& target, const Projection& p
   style.boxWidth = r.width;
   style.boxHeight = r.height;
   style.wrap = label.wrapping;
-  cache.text->Update(*fonts, label.richText ? label.text : EscapeTags(label.text), style);
+  style.richText = label.richText;
+  cache.text->Update(*fonts, label.text, style);
   const SharedTexture& tex = cache.text->texture();
   if (!tex || style.boxWidth <= 0 || style.boxHeight <= 0) return;
   const RectI tr = cache.text->textureRect();
