@@ -1,5 +1,6 @@
 // The player-data store's values on the device: name, tokens, language and
 // the counters that pace the ads; and the start routing.
+#include <climits>
 #include <string>
 
 #include "core/app/state_manager.h"
@@ -21,6 +22,21 @@ constexpr int kBattleCountBeforeFirstAdItem = 5;
 constexpr int kPlaysBetweenAdItems = 4;  // allowed once the counter is above this
 constexpr int kPlaysWithBattleAd = 2;    // the video follows plays counted below this
 constexpr int kNoSavedLanguage = -1;
+// A longer credential is no credential of this game; saving it would make
+// every later request fail, even after a restart.
+constexpr size_t kLongestSavedCredential = 4096;
+
+// Counters stop at the top of int instead of wrapping (a server may send
+// any count to start from).
+int CountedOnce(int count) { return count == INT_MAX ? INT_MAX : count + 1; }
+
+// Logs and answers true when `value` is too long to be saved as a credential.
+bool RefusedAsTooLong(const char* what, const std::string& value) {
+  if (value.size() <= kLongestSavedCredential) return false;
+  eng::Log::Warning(std::string("[PlayerData] ") + what + " of " + std::to_string(value.size()) +
+                    " bytes is longer than " + std::to_string(kLongestSavedCredential) + ", not saved");
+  return true;
+}
 
 using eng::SavedSettings;
 
@@ -40,6 +56,7 @@ void PlayerDataManager::SaveUsername(const std::string& name) {
 std::string PlayerDataManager::GetPlayerToken() { return SavedSettings::GetString(PrefKeys::PlayerToken); }
 
 void PlayerDataManager::SavePlayerToken(const std::string& token) {
+  if (RefusedAsTooLong("Player token", token)) return;
   SavedSettings::SetString(PrefKeys::PlayerToken, token);
   eng::Log::Info("[PlayerData] Saved player token");
 }
@@ -54,6 +71,7 @@ void PlayerDataManager::SetAuthToken(const std::string& token) {
         "reopened");
     return;
   }
+  if (RefusedAsTooLong("Auth token", token)) return;
   SavedSettings::SetString(PrefKeys::AuthToken, token);
   eng::Log::Info("[PlayerData] Saved player auth");
 }
@@ -63,6 +81,7 @@ bool PlayerDataManager::HasCachedPlayer() { return !GetAuthToken().empty(); }
 std::string PlayerDataManager::GetVerificationCode() { return SavedSettings::GetString(PrefKeys::CachedVerCode); }
 
 void PlayerDataManager::SaveVerificationCode(const std::string& code) {
+  if (RefusedAsTooLong("Verification code", code)) return;
   SavedSettings::SetString(PrefKeys::CachedVerCode, code);
 }
 
@@ -103,8 +122,8 @@ void PlayerDataManager::IncreaseGamePlayCount() {
     eng::Log::Info("Ads are turned off, ignoring IncreaseGamePlayCount");
     return;
   }
-  SavedSettings::SetInt(PrefKeys::TotalBattleCount, SavedSettings::GetInt(PrefKeys::TotalBattleCount, 0) + 1);
-  SavedSettings::SetInt(PrefKeys::TotalPlayCount, SavedSettings::GetInt(PrefKeys::TotalPlayCount, 0) + 1);
+  SavedSettings::SetInt(PrefKeys::TotalBattleCount, CountedOnce(SavedSettings::GetInt(PrefKeys::TotalBattleCount, 0)));
+  SavedSettings::SetInt(PrefKeys::TotalPlayCount, CountedOnce(SavedSettings::GetInt(PrefKeys::TotalPlayCount, 0)));
   eng::Log::Info("[PlayerData] Increased game play count");
   PrintCurrentPlayerData();
 }
@@ -121,7 +140,7 @@ bool PlayerDataManager::CanSpawnAdItem() {
 }
 
 void PlayerDataManager::CollectedAdItem() {
-  const int collected = SavedSettings::GetInt(PrefKeys::AdItemsCollected, 0) + 1;
+  const int collected = CountedOnce(SavedSettings::GetInt(PrefKeys::AdItemsCollected, 0));
   SavedSettings::SetInt(PrefKeys::AdItemsCollected, collected);
   eng::Log::Info("[PlayerData] Increased collected ad item count: " + std::to_string(collected));
   ClearBattleCount();
@@ -147,7 +166,7 @@ void PlayerDataManager::IncreaseBattleCount() {
     eng::Log::Info("Ads are turned off, ignoring IncreaseBattleCount");
     return;
   }
-  const int count = SavedSettings::GetInt(PrefKeys::TotalBattleCount, kBattleCountBeforeFirstAdItem) + 1;
+  const int count = CountedOnce(SavedSettings::GetInt(PrefKeys::TotalBattleCount, kBattleCountBeforeFirstAdItem));
   SavedSettings::SetInt(PrefKeys::TotalBattleCount, count);
   eng::Log::Info("[PlayerData] Increased battle count: " + std::to_string(count));
   PrintCurrentPlayerData();
