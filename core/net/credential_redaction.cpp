@@ -2,6 +2,9 @@
 #include "core/net/credential_redaction.h"
 
 #include <algorithm>
+#include <map>
+#include <utility>
+#include <vector>
 
 #include "core/data/pref_keys.h"
 #include "engine/saved_settings.h"
@@ -43,19 +46,58 @@ bool ClosesValue(size_t run, size_t openRun) {
   return run > openRun && (run - openRun) % (2 * (openRun + 1)) == 0;
 }
 
-// The end of a quoted value whose text starts at `from`: the index where the
-// closing quote's own backslashes begin, or the end of the line when the
-// value is never closed.
-size_t QuotedValueEnd(std::string_view text, size_t from, size_t openRun) {
-  size_t run = 0;
-  for (size_t i = from; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '\n') return i;
-    if (c == '"' && ClosesValue(run, openRun)) return i - openRun;
-    run = c == '\\' ? run + 1 : 0;
+// Finds where values end. Keys are met left to right, so their values start
+// further and further on; each search remembers its last answer, which stays
+// right for any later start up to it. That keeps the scan linear even when
+// values hold more keys ("token=token=token=...").
+class ValueEnds {
+ public:
+  explicit ValueEnds(std::string_view text) : mText(text) {}
+
+  // The end of a bare value starting at `from`.
+  size_t Bare(size_t from) {
+    if (from > mBareEnd || !mBareKnown) {
+      mBareEnd = from;
+      while (mBareEnd < mText.size() && !EndsBareValue(mText[mBareEnd])) ++mBareEnd;
+      mBareKnown = true;
+    }
+    return mBareEnd;
   }
-  return text.size();
-}
+
+  // The end of a quoted value whose text starts at `from` (just after its
+  // opening quote, behind `openRun` backslashes): the index where the
+  // closing quote's own backslashes begin, or the end of the line when the
+  // value is never closed.
+  size_t Quoted(size_t from, size_t openRun) {
+    Memo& memo = mQuoted[openRun];
+    if (memo.known && from <= memo.at) return memo.end;
+    size_t run = 0;
+    size_t i = from;
+    for (; i < mText.size(); ++i) {
+      const char c = mText[i];
+      if (c == '\n') break;
+      // The opening quote sits just before `from`, so a run of backslashes
+      // counted from there is the whole run.
+      if (c == '"' && ClosesValue(run, openRun)) break;
+      run = c == '\\' ? run + 1 : 0;
+    }
+    memo.known = true;
+    memo.at = i;
+    memo.end = i < mText.size() && mText[i] == '"' ? i - openRun : i;
+    return memo.end;
+  }
+
+ private:
+  struct Memo {
+    bool known = false;
+    size_t at = 0;   // where the search stopped: a closing quote, a line end or the end
+    size_t end = 0;  // the value's end it gave
+  };
+  std::string_view mText;
+  bool mBareKnown = false;
+  size_t mBareEnd = 0;
+  std::map<size_t, Memo> mQuoted;
+};
 
 bool LooksLikeJsonContainer(std::string_view s) {
   for (char c : s) {
@@ -111,8 +153,11 @@ bool IsCredentialKey(std::string_view key) {
 }
 
 std::string RedactLoosePairs(std::string_view text) {
-  std::string out;
-  size_t copied = 0;
+  // Masked ranges, merged as they are found. A value may itself hold a key
+  // whose value runs further ("token= "token": "x""), so the scan goes on
+  // inside every value instead of jumping past it.
+  std::vector<std::pair<size_t, size_t>> masked;
+  ValueEnds ends(text);
   size_t i = 0;
   while (i < text.size()) {
     const size_t keyLength = CredentialKeyAt(text, i);
@@ -121,39 +166,41 @@ std::string RedactLoosePairs(std::string_view text) {
       continue;
     }
     size_t j = i + keyLength;
+    i = j;
     // A closing quote after the key, escaped or not.
     size_t k = j;
     while (k < text.size() && text[k] == '\\') ++k;
     if (k < text.size() && text[k] == '"') j = k + 1;
     while (j < text.size() && IsBlank(text[j])) ++j;
-    if (j >= text.size() || (text[j] != ':' && text[j] != '=')) {
-      i += keyLength;
-      continue;
-    }
+    if (j >= text.size() || (text[j] != ':' && text[j] != '=')) continue;
     ++j;
     while (j < text.size() && IsBlank(text[j])) ++j;
-    size_t openRun = 0;
     k = j;
     while (k < text.size() && text[k] == '\\') ++k;
     size_t valueStart = j;
     size_t valueEnd = j;
     if (k < text.size() && text[k] == '"') {
-      openRun = k - j;
       valueStart = k + 1;
-      valueEnd = QuotedValueEnd(text, valueStart, openRun);
+      valueEnd = ends.Quoted(valueStart, k - j);
     } else {
-      while (valueEnd < text.size() && !EndsBareValue(text[valueEnd])) ++valueEnd;
+      valueEnd = ends.Bare(valueStart);
     }
-    if (valueEnd == valueStart) {
-      i = std::max(valueEnd, i + keyLength);
-      continue;
+    if (valueEnd <= valueStart) continue;
+    if (!masked.empty() && valueStart <= masked.back().second) {
+      masked.back().second = std::max(masked.back().second, valueEnd);
+    } else {
+      masked.emplace_back(valueStart, valueEnd);
     }
-    out.append(text.substr(copied, valueStart - copied));
-    out += kRedactedValue;
-    copied = valueEnd;
-    i = valueEnd;
   }
-  if (copied == 0) return std::string(text);
+  if (masked.empty()) return std::string(text);
+  std::string out;
+  out.reserve(text.size());
+  size_t copied = 0;
+  for (const auto& [from, to] : masked) {
+    out.append(text.substr(copied, from - copied));
+    out += kRedactedValue;
+    copied = to;
+  }
   out.append(text.substr(copied));
   return out;
 }

@@ -35,6 +35,9 @@ TEST_F(CoreTest, RedactionMasksCredentialsWhereverTheySit) {
       {R"(verification_code = 55667788})", "55667788", "verification_code"},
       // Two levels of escaping: a JSON text inside a string inside a string.
       {R"(x "{\"a\":\"{\\\"token\\\":\\\"ab12cd34ef\\\"}\"}")", "ab12cd34ef", "x "},
+      // A value that holds another pair running further.
+      {R"(token= "token": "ab12cd34ef" end)", "ab12cd34ef", "end"},
+      {"token: token: ab12cd34ef end", "ab12cd34ef", "end"},
       // A key that is loose text itself.
       {R"({"token: ab12cd34ef": 1})", "ab12cd34ef", "token"},
       // Credentials in the battle-mode text the issue saw crash the game.
@@ -66,6 +69,18 @@ TEST_F(CoreTest, RedactionOfHugeUnclosedValuesNeitherCrashesNorLeaks) {
     const std::string out = RedactCredentials(text);
     EXPECT_EQ(out.find("aaaa"), std::string::npos) << out.substr(0, 200);
   }
+}
+
+// Values full of keys must not make the scan go back over them.
+TEST_F(CoreTest, RedactionOfValuesFullOfKeysStaysLinear) {
+  std::string bare;
+  std::string quoted;
+  for (int i = 0; i < 100000; ++i) {
+    bare += "token=";
+    quoted += "\"token\": \"";
+  }
+  EXPECT_EQ(RedactCredentials(bare + "ab12cd34ef").find("ab12cd34ef"), std::string::npos);
+  EXPECT_EQ(RedactCredentials(quoted + "ab12cd34ef").find("ab12cd34ef"), std::string::npos);
 }
 
 TEST_F(CoreTest, ParseErrorsLeaveOutTheInputTheyQuote) {
