@@ -120,7 +120,10 @@ const std::map<std::string, Applier>& Appliers() {
         {"BonusCookieAmount", &P::BonusCookieAmount},
         {"LoseCookieAmount", &P::LoseCookieAmount},
     };
-    for (auto [key, field] : ints) t[key] = [field](const eng::Json& v) { return ReadInt(v, field); };
+    for (const auto& entry : ints) {
+      int* field = entry.second;
+      t[entry.first] = [field](const eng::Json& v) { return ReadInt(v, field); };
+    }
     t["state"] = [](const eng::Json& v) -> Error {
       int n = 0;
       if (Error e = ReadInt(v, &n)) return e;
@@ -135,7 +138,10 @@ const std::map<std::string, Applier>& Appliers() {
         {"promo_code", &P::sPromoCode},
         {"hub_message", &P::sHubMessage},
     };
-    for (auto [key, field] : texts) t[key] = [field](const eng::Json& v) { return ReadText(v, field); };
+    for (const auto& entry : texts) {
+      std::string* field = entry.second;
+      t[entry.first] = [field](const eng::Json& v) { return ReadText(v, field); };
+    }
     t["game_time_elapsed"] = [](const eng::Json& v) { return ReadDouble(v, &P::sGameTimeElapsed); };
     t["time"] = [](const eng::Json& v) { return ReadDouble(v, &P::sPlayerTime); };
     t["lock_game_time_elapsed"] = [](const eng::Json& v) { return ReadBool(v, &P::sLockGameTimeElapsed); };
