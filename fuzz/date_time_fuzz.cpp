@@ -1,7 +1,7 @@
 // The date-time reader: any text is read or refused, and what the game
 // writes of a read instant reads back as the same instant, in a zone west
 // of UTC as well as in UTC.
-#include "engine/date_time.h"
+#include "engine/base/date_time.h"
 #include "fuzz_support.h"
 
 namespace {

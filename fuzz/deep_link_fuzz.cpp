@@ -1,6 +1,6 @@
 // The web sign-in's returned links: any link is taken or ignored, and what
 // is logged of it is masked.
-#include "engine/deep_links.h"
+#include "engine/platform/deep_links.h"
 #include "fuzz_support.h"
 #include "screens/login_deep_link_handler.h"
 

@@ -6,8 +6,8 @@
 
 #include <cstring>
 
-#include "engine/deep_link_socket.h"
-#include "engine/deep_links.h"
+#include "engine/platform/deep_link_socket.h"
+#include "engine/platform/deep_links.h"
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

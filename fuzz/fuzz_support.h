@@ -11,9 +11,9 @@
 #include <string>
 #include <string_view>
 
-#include "engine/data_folder.h"
-#include "engine/log.h"
-#include "engine/saved_settings.h"
+#include "engine/base/data_folder.h"
+#include "engine/base/log.h"
+#include "engine/base/saved_settings.h"
 
 namespace fuzz {
 

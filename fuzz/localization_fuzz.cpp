@@ -1,7 +1,7 @@
 // The localization loader: a cached translation text of any shape is taken
 // or refused whole, and every term it brought can be shown.
 #include "core/text/localization_manager.h"
-#include "engine/json.h"
+#include "engine/base/json.h"
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

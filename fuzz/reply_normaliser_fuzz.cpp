@@ -1,7 +1,7 @@
 // The backend client's reply normaliser: any body gives one text that the
 // callers can read as JSON.
 #include "core/net/kesk_api_handler.h"
-#include "engine/json.h"
+#include "engine/base/json.h"
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

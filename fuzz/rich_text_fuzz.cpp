@@ -2,9 +2,9 @@
 // and lays out, with any font size and box, without undefined behaviour.
 #include <memory>
 
-#include "engine/font_cache.h"
-#include "engine/rich_text.h"
-#include "engine/text_layout.h"
+#include "engine/render/font_cache.h"
+#include "engine/ui/rich_text.h"
+#include "engine/ui/text_layout.h"
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

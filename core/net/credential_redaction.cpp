@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/data/pref_keys.h"
-#include "engine/saved_settings.h"
+#include "engine/base/saved_settings.h"
 
 namespace {
 

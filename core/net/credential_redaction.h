@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/json.h"
+#include "engine/base/json.h"
 
 // The text with the values of "token", "auth_token", "verification_code" and
 // "Authorization" replaced by "***" wherever they sit: in nested objects and

@@ -14,7 +14,7 @@
 #include "core/data/player_data_manager.h"
 #include "core/data/pref_keys.h"
 #include "core/net/kesk_api_handler.h"
-#include "engine/input_field.h"
+#include "engine/ui/input_field.h"
 #include "login_fixture.h"
 #include "screens/login_state.h"
 #include "screens/main_menu_state.h"
