@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "engine/render/font_cache.h"
+#include "engine/render/render_target.h"
+#include "engine/ui/rendered_text.h"
 #include "engine/ui/rich_text.h"
 #include "engine/ui/text_layout.h"
 #include "fuzz_support.h"
@@ -20,5 +22,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   eng::TextLayout layout;
   layout.Build(*fonts, runs, style);
   (void)layout.LinkAt(style.boxWidth / 2, style.boxHeight / 2);
+  // And drawn, as a label is: the renderer sizes its picture from the glyphs.
+  static std::unique_ptr<eng::RenderTarget> target = eng::RenderTarget::Create(64, 64);
+  eng::RenderedText label;
+  label.Update(*fonts, fuzz::AsText(data + 3, size - 3), style);
+  if (target) label.Draw(*target, 0, 0);
   return 0;
 }

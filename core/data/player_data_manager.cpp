@@ -483,4 +483,5 @@ void PlayerDataManager::ResetForTests() {
   OnRefreshData.Clear();
   ItemSpawnSettings::MIN_SPAWN_DURATION = 3.0f;
   ItemSpawnSettings::MAX_SPAWN_DURATION = 10.0f;
+  for (const char* key : {PrefKeys::PlayerToken, PrefKeys::AuthToken, PrefKeys::CachedVerCode}) eng::Log::SetSecret(key, "");
 }

@@ -40,6 +40,13 @@ bool RefusedAsTooLong(const char* what, const std::string& value) {
 
 using eng::SavedSettings;
 
+// The log masks the saved credentials wherever they turn up in a line.
+void RegisterCredentialsWithLog() {
+  for (const char* key : {PrefKeys::PlayerToken, PrefKeys::AuthToken, PrefKeys::CachedVerCode}) {
+    eng::Log::SetSecret(key, SavedSettings::GetString(key));
+  }
+}
+
 }  // namespace
 
 std::string PlayerDataManager::GetUserName(bool withAt) {
@@ -58,6 +65,7 @@ std::string PlayerDataManager::GetPlayerToken() { return SavedSettings::GetStrin
 void PlayerDataManager::SavePlayerToken(const std::string& token) {
   if (RefusedAsTooLong("Player token", token)) return;
   SavedSettings::SetString(PrefKeys::PlayerToken, token);
+  RegisterCredentialsWithLog();
   eng::Log::Info("[PlayerData] Saved player token");
 }
 
@@ -66,6 +74,7 @@ std::string PlayerDataManager::GetAuthToken() { return SavedSettings::GetString(
 void PlayerDataManager::SetAuthToken(const std::string& token) {
   if (token.empty()) {
     SavedSettings::DeleteKey(PrefKeys::AuthToken);
+    RegisterCredentialsWithLog();
     eng::Log::Info(
         "Player auth token was null, clearing cached token, player will be required to re-sign in next time app is "
         "reopened");
@@ -73,6 +82,7 @@ void PlayerDataManager::SetAuthToken(const std::string& token) {
   }
   if (RefusedAsTooLong("Auth token", token)) return;
   SavedSettings::SetString(PrefKeys::AuthToken, token);
+  RegisterCredentialsWithLog();
   eng::Log::Info("[PlayerData] Saved player auth");
 }
 
@@ -83,6 +93,7 @@ std::string PlayerDataManager::GetVerificationCode() { return SavedSettings::Get
 void PlayerDataManager::SaveVerificationCode(const std::string& code) {
   if (RefusedAsTooLong("Verification code", code)) return;
   SavedSettings::SetString(PrefKeys::CachedVerCode, code);
+  RegisterCredentialsWithLog();
 }
 
 int PlayerDataManager::GetSavedLanguage() {
@@ -99,6 +110,7 @@ void PlayerDataManager::SetSavedLanguage(int index) {
 void PlayerDataManager::ClearPlayerSettings(bool /*flag*/) {
   const int language = LocalizationManager::GetCurrentLangaugeIndex();
   SavedSettings::DeleteAll();
+  RegisterCredentialsWithLog();
   SetSavedLanguage(language);
   eng::Log::Info("Deleted all player settings");
 }
@@ -180,6 +192,7 @@ void PlayerDataManager::Setup() {
     return;
   }
   sInstance = this;
+  RegisterCredentialsWithLog();
   StartRoutine(HandleStartGame());
 }
 

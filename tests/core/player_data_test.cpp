@@ -286,6 +286,19 @@ TEST_F(CoreTest, NoLineAboutAPayloadCarriesACredential) {
   EXPECT_TRUE(log().Contains("battlemode parse: token = ***"));
 }
 
+// The log itself masks the saved credentials in every line, whoever logs
+// them, from the moment they are saved until they are cleared.
+TEST_F(CoreTest, TheLogMasksSavedCredentialsInEveryLine) {
+  P::SetPlayerStats(R"({"token": "tok-123456", "auth_token": "auth-abcdef", "verification_code": "987654"})");
+  eng::Log::Info("anyone logs tok-123456, auth-abcdef and 987654");
+  eng::Log::Info(R"(a reply {"token":"fresh-one"} and Authorization=abc)");
+  EXPECT_TRUE(log().Contains("anyone logs ***, *** and ***"));
+  EXPECT_TRUE(log().Contains(R"(a reply {"token":"***"} and Authorization=***)"));
+  P::ClearPlayerSettings(false);
+  eng::Log::Info("after tok-123456");
+  EXPECT_TRUE(log().Contains("after tok-123456"));
+}
+
 TEST_F(CoreTest, PlayCountersStopAtTheTopOfInt) {
   P::SetPlayerStats(R"({"battle_count": 2147483647, "total_play_count": 2147483647})");
   P::IncreaseGamePlayCount();
