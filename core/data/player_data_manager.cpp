@@ -177,8 +177,16 @@ const std::map<std::string, Applier>& Appliers() {
 
 std::string LoggedValue(const std::string& key, const eng::Json& value) {
   if (IsCredentialKey(key)) return kRedactedValue;
-  return RedactJsonCredentials(value);
+  return RedactJsonCredentialKeys(value);
 }
+
+// The "settings" member is logged by the payload loop and again by
+// SetEventSettingsInfo; the second line reuses the first's masked text.
+struct MaskedMember {
+  const eng::Json* value = nullptr;
+  std::string text;
+};
+MaskedMember sLastMasked;
 
 std::string NotAnObject(const eng::Json& value) { return std::string("expected a JSON object, got ") + value.type_name(); }
 
@@ -280,6 +288,7 @@ void PlayerDataManager::SetPlayerStatsFromJson(const eng::Json& payload) {
     const std::string& key = it.key();
     const std::string shownKey = RedactCredentialsInText(key);
     const std::string shown = LoggedValue(key, it.value());
+    sLastMasked = {&it.value(), shown};
     if (logged.size() > 1) logged += ',';
     logged += eng::json::Dump(eng::Json(shownKey));
     logged += ':';
@@ -295,6 +304,7 @@ void PlayerDataManager::SetPlayerStatsFromJson(const eng::Json& payload) {
     }
   }
   logged += '}';
+  sLastMasked = {};
   eng::Log::Info("Updated player data with payload: " + logged);
   OnRefreshData.Raise();
 }
@@ -310,7 +320,10 @@ std::optional<std::string> PlayerDataManager::SetEventSettingsInfo(const std::st
 }
 
 std::optional<std::string> PlayerDataManager::SetEventSettingsInfoFromJson(const eng::Json& settingsValue) {
-  eng::Log::Info("[SetEventSettingsInfo] set SetEventSettingsInfo: " + RedactJsonCredentials(settingsValue));
+  const bool masked = sLastMasked.value == &settingsValue;
+  eng::Log::Info("[SetEventSettingsInfo] set SetEventSettingsInfo: " +
+                 (masked ? sLastMasked.text : RedactJsonCredentialKeys(settingsValue)));
+  sLastMasked = {};
   if (!settingsValue.is_object()) return NotAnObject(settingsValue);
   const eng::Json* settings = &settingsValue;
   const auto failed = [](const char* what, const std::string& why) {

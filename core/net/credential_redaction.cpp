@@ -2,6 +2,8 @@
 #include "core/net/credential_redaction.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "core/data/pref_keys.h"
@@ -35,28 +37,96 @@ bool LooksLikeJsonContainer(std::string_view s) {
   return false;
 }
 
-eng::Json Redact(const eng::Json& value) {
+// Whether a key's name occurs in `text` at all; most texts hold none, and
+// they need no closer look.
+bool MayHoldCredential(std::string_view text) {
+  return text.find("token") != std::string_view::npos || text.find("verification_code") != std::string_view::npos ||
+         text.find("Authorization") != std::string_view::npos;
+}
+
+// Appends `text` as a JSON string. Plain ASCII is copied as it is; anything
+// else goes through the JSON writer, which escapes it and replaces invalid
+// UTF-8.
+void AppendJsonString(std::string_view text, std::string& out) {
+  const bool plain = std::all_of(text.begin(), text.end(), [](char c) {
+    return c >= 0x20 && c < 0x7F && c != '"' && c != '\\';
+  });
+  if (!plain) {
+    out += eng::json::Dump(eng::Json(std::string(text)));
+    return;
+  }
+  out += '"';
+  out.append(text);
+  out += '"';
+}
+
+// Writes `value` as compact JSON with the credentials masked, straight into
+// `out`: no copy of the value is built.
+void RedactInto(const eng::Json& value, std::string& out) {
   if (value.is_object()) {
-    eng::Json out = eng::Json::object();
+    out += '{';
+    bool first = true;
     for (auto it = value.begin(); it != value.end(); ++it) {
+      if (!first) out += ',';
+      first = false;
       // A key can itself be loose text ("token: x"), so it is scanned too.
-      out[RedactLoosePairs(it.key())] = IsCredentialKey(it.key()) ? eng::Json(kRedactedValue) : Redact(it.value());
+      if (MayHoldCredential(it.key())) {
+        AppendJsonString(RedactLoosePairs(it.key()), out);
+      } else {
+        AppendJsonString(it.key(), out);
+      }
+      out += ':';
+      if (IsCredentialKey(it.key())) {
+        out += '"';
+        out += kRedactedValue;
+        out += '"';
+      } else {
+        RedactInto(it.value(), out);
+      }
     }
-    return out;
+    out += '}';
+    return;
   }
   if (value.is_array()) {
-    eng::Json out = eng::Json::array();
-    for (const auto& v : value) out.push_back(Redact(v));
-    return out;
+    out += '[';
+    bool first = true;
+    for (const auto& v : value) {
+      if (!first) out += ',';
+      first = false;
+      RedactInto(v, out);
+    }
+    out += ']';
+    return;
   }
   if (value.is_string()) {
     const std::string& s = value.get_ref<const std::string&>();
     if (LooksLikeJsonContainer(s)) {
-      if (auto inner = eng::json::Parse(s)) return eng::Json(eng::json::Dump(Redact(*inner)));
+      if (auto inner = eng::json::Parse(s)) {
+        std::string redacted;
+        RedactInto(*inner, redacted);
+        AppendJsonString(redacted, out);
+        return;
+      }
     }
-    return eng::Json(RedactLoosePairs(s));
+    if (MayHoldCredential(s)) {
+      AppendJsonString(RedactLoosePairs(s), out);
+    } else {
+      AppendJsonString(s, out);
+    }
+    return;
   }
-  return value;
+  // The common scalars directly; the writer's number formatting for the rest.
+  if (value.is_boolean()) {
+    out += value.get<bool>() ? "true" : "false";
+  } else if (value.is_null()) {
+    out += "null";
+  } else if (value.is_number_unsigned()) {
+    out += std::to_string(value.get<uint64_t>());
+  } else if (value.is_number_integer()) {
+    out += std::to_string(value.get<int64_t>());
+  } else {
+    out += eng::json::Dump(value);
+  }
 }
 
 void MaskSavedValues(std::string& text) {
@@ -80,7 +150,10 @@ bool IsCredentialKey(std::string_view key) {
   return std::find(std::begin(kCredentialKeys), std::end(kCredentialKeys), key) != std::end(kCredentialKeys);
 }
 
-std::string RedactLoosePairs(std::string_view text) { return eng::MaskKeyValues(text, CredentialKeys(), kRedactedValue); }
+std::string RedactLoosePairs(std::string_view text) {
+  if (!MayHoldCredential(text)) return std::string(text);
+  return eng::MaskKeyValues(text, CredentialKeys(), kRedactedValue);
+}
 
 std::string RedactParseError(std::string_view why) {
   constexpr std::string_view kLastRead = "; last read: '";
@@ -102,15 +175,25 @@ std::string RedactCredentialsInText(std::string_view text) {
 }
 
 std::string RedactJsonCredentials(const eng::Json& value) {
-  std::string out = eng::json::Dump(Redact(value));
+  std::string out = RedactJsonCredentialKeys(value);
   MaskSavedValues(out);
+  return out;
+}
+
+std::string RedactJsonCredentialKeys(const eng::Json& value) {
+  std::string out;
+  RedactInto(value, out);
   return out;
 }
 
 std::string RedactCredentials(std::string_view text) {
   std::string out;
-  if (auto parsed = eng::json::Parse(text)) {
-    out = eng::json::Dump(Redact(*parsed));
+  // Only an object or a list can hold a key; any other text, JSON or not,
+  // is scanned as it is (and trying to read it would cost a thrown error).
+  std::optional<eng::Json> parsed;
+  if (LooksLikeJsonContainer(text)) parsed = eng::json::Parse(text);
+  if (parsed) {
+    RedactInto(*parsed, out);
   } else {
     out = RedactLoosePairs(text);
   }

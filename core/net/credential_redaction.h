@@ -21,6 +21,10 @@ std::string RedactCredentials(std::string_view text);
 // The same for a value that is already parsed: its compact JSON text with
 // the credentials masked, without reading the text a second time.
 std::string RedactJsonCredentials(const eng::Json& value);
+// The same without looking up the saved values, for lines the log masks
+// them in anyway (the game registers them with it when it saves them): the
+// cheap form for every member of every payload.
+std::string RedactJsonCredentialKeys(const eng::Json& value);
 
 // For a text known not to be JSON (a failure text, a key): the loose scan
 // below plus the saved values, without trying to read it as JSON first.

@@ -98,10 +98,25 @@ std::string MaskKeyValues(std::string_view text, const std::vector<std::string>&
   // Masked ranges, merged as they are found. A value may itself hold a key
   // whose value runs further ("token= "token": "x""), so the scan goes on
   // inside every value instead of jumping past it.
+  // Most characters start no key; those are passed over at a glance.
+  bool starts[256] = {};
+  for (const std::string& key : keys) {
+    if (!key.empty()) starts[static_cast<unsigned char>(key[0])] = true;
+  }
+  // Most lines name no key at all; finding that out is a fast search, and
+  // the scan can start where the first key does.
+  size_t i = std::string_view::npos;
+  for (const std::string& key : keys) {
+    if (!key.empty()) i = std::min(i, text.find(key));
+  }
+  if (i == std::string_view::npos) return std::string(text);
   std::vector<std::pair<size_t, size_t>> masked;
   ValueEnds ends(text);
-  size_t i = 0;
   while (i < text.size()) {
+    if (!starts[static_cast<unsigned char>(text[i])]) {
+      ++i;
+      continue;
+    }
     const size_t keyLength = KeyAt(text, i, keys);
     if (keyLength == 0) {
       ++i;
