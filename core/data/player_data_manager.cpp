@@ -197,8 +197,8 @@ Error ApplyModeBlock(const eng::Json& block, bool* enabled, std::string* subText
     if (logMembers) {
       // The member's own name may be a credential key; its value is then left out whole.
       const std::string shown =
-          IsCredentialKey(it.key()) ? kRedactedValue : RedactCredentials(eng::json::ToString(it.value()));
-      eng::Log::Info("battlemode parse: " + RedactCredentialsInText(it.key()) + " = " + shown);
+          IsCredentialKey(it.key()) ? kRedactedValue : RedactLoosePairs(eng::json::ToString(it.value()));
+      eng::Log::Info("battlemode parse: " + RedactLoosePairs(it.key()) + " = " + shown);
     }
     Error e;
     if (it.key() == "enabled") {
@@ -381,7 +381,7 @@ std::optional<std::string> PlayerDataManager::SetEventSettingsInfoFromJson(const
     std::string adError;
     if (AdSettings::FromJson(settings->at("adconfig"), &ads, &adError)) {
       AdConfig = ads;
-      eng::Log::Info("[SetEventSettingsInfo] got adconfig: " + RedactJsonCredentials(AdConfig.ToJson()));
+      eng::Log::Info("[SetEventSettingsInfo] got adconfig: " + RedactJsonCredentialKeys(AdConfig.ToJson()));
     } else {
       failed("Failed parsing event", adError);
     }
