@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/app/state_manager.h"
+#include "core/data/player_data_manager.h"
 #include "core/time/event_timer_handler.h"
 #include "core/text/localization_manager.h"
 #include "engine/button.h"
@@ -16,7 +17,9 @@
 #include "engine/text_label.h"
 #include "screens/how_to_play.h"
 #include "screens/main_menu_state.h"
+#include "screens/screen_widgets.h"
 #include "screens/stats_state.h"
+#include "store/pop_up_drawer.h"
 
 namespace {
 
@@ -187,6 +190,14 @@ void BuildMainMenu(eng::Scene& scene) {
       call(&MainMenuState::SharePromoCodeInstagram), 40);
   Btn(promo, "Back", Term("scene_back"), 0, -480, 500, 120, kPanel, menu, call(&MainMenuState::HandleBackBtn));
   menu->Pages = {home, promo};
+
+  // The news ticker along the bottom of the home page, and the sponsor's
+  // drawer over both pages, opened from its tab while ads are on.
+  ui::NewsTickerStrip(home, -900, 80);
+  const eng::Ref<PopUpDrawer> drawer(ui::SponsorDrawer(root, 900));
+  Btn(hand, "Sponsor", Term("scene_sponsor"), 0, -730, 760, 100, kPanel, menu, [drawer] {
+    if (PopUpDrawer* d = drawer.get()) d->ToggleDrawer();
+  }, 40).button->gameObject().SetActive(PlayerDataManager::AdConfig.AdsEnabled);
 
   // The cover the screen fades away on entry and back on exit; it never
   // catches a press.
