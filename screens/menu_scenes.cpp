@@ -15,6 +15,7 @@
 #include "engine/input_field.h"
 #include "engine/scene.h"
 #include "engine/text_label.h"
+#include "gameplay/swipe_handler.h"
 #include "screens/how_to_play.h"
 #include "screens/main_menu_state.h"
 #include "screens/screen_widgets.h"
@@ -32,6 +33,8 @@ const eng::Color kNavy{0.09f, 0.11f, 0.27f, 1};
 const eng::Color kBlue{0.2f, 0.45f, 0.95f, 1};
 const eng::Color kGold{1.0f, 0.8f, 0.25f, 1};
 const eng::Color kPanel{1, 1, 1, 0.12f};
+// Screen pixels a finger must travel sideways to turn a rules page.
+constexpr float kPageSwipe = 120;
 
 // Places `o` by its centre, in canvas units from the parent's centre.
 eng::GameObject* At(eng::GameObject* o, float x, float y, float w, float h) {
@@ -256,6 +259,13 @@ void BuildHowToPlay(eng::Scene& scene) {
   Btn(root, "Back", "<", -420, -850, 150, 120, kPanel, screen, call(&HowToPlay::PressedBackBtn), 60);
   auto close = Btn(root, "Close", "X", 420, 850, 130, 130, kPanel, screen, call(&HowToPlay::CloseHowToPlay), 60);
   screen->ExitBtns.push_back(&close.button->gameObject());
+  // A swipe turns the page as the buttons do: left for the next, right for
+  // the one before. Measured on release, so one swipe turns one page.
+  auto* swipe = root->AddComponent<SwipeHandler>();
+  swipe->DetectSwipeOnlyAfterRelease = true;
+  swipe->SwipeThresold = kPageSwipe;
+  swipe->SwipeLeftCallback.AddPersistentListener(screen, call(&HowToPlay::ContinueToNextRule));
+  swipe->SwipeRightCallback.AddPersistentListener(screen, call(&HowToPlay::PressedBackBtn));
 }
 
 void BuildStats(eng::Scene& scene) {

@@ -16,6 +16,7 @@
 #include "engine/screen.h"
 #include "engine/ui_system.h"
 #include "engine/url_opener.h"
+#include "screens/how_to_play.h"
 #include "screens/login_state.h"
 #include "screens/main_menu_state.h"
 #include "screens/menu_scenes.h"
@@ -141,6 +142,28 @@ TEST_F(ScreenWidgetsTest, WithAdsOffTheMenuHasNoSponsorTab) {
   auto* menu = Open<MainMenuState>(StateID::MainMenu, "MainMenu");
   ASSERT_NE(menu, nullptr);
   EXPECT_FALSE(Find(menu, "HomePage/HandButtons/Sponsor")->activeSelf());
+}
+
+TEST_F(ScreenWidgetsTest, SwipesTurnTheRulesPages) {
+  auto* rules = Open<HowToPlay>(StateID::HowToPlay, "HowToPlay");
+  ASSERT_NE(rules, nullptr);
+  ASSERT_EQ(rules->currentIndex(), 0);
+  auto swipe = [&](float fromX, float toX) {
+    eng::Input::InjectTouch(0, eng::TouchPhase::Began, {fromX, 900});
+    host->Step();
+    eng::Input::InjectTouch(0, eng::TouchPhase::Moved, {(fromX + toX) / 2, 905});
+    host->Step();
+    eng::Input::InjectTouch(0, eng::TouchPhase::Ended, {toX, 910});
+    host->Step();
+    host->RunFor(1);  // the page change
+  };
+  swipe(900, 300);
+  EXPECT_EQ(rules->currentIndex(), 1) << "a swipe left shows the next page";
+  swipe(300, 900);
+  EXPECT_EQ(rules->currentIndex(), 0) << "a swipe right goes back";
+  swipe(500, 560);
+  EXPECT_EQ(rules->currentIndex(), 0) << "a short drag turns nothing";
+  EXPECT_EQ(Shown(), "HowToPlay");
 }
 
 TEST_F(ScreenWidgetsTest, LoginFieldsChainAndTheCodeFillsItsBoxes) {
