@@ -84,7 +84,9 @@ std::string HyperLinkText::FormatLink(std::string_view url, std::string_view lab
   std::string display(label.empty() ? url : label);
   const size_t urlLength = CharCount(url);
   if (CharCount(display) > kMaxLinkTextLength) {
-    if (urlLength < kShortenedTailLength) {
+    // An address that fits needs no cut (and one shorter than the tail
+    // could not be cut at all): it is shown whole.
+    if (urlLength <= kMaxLinkTextLength) {
       display = std::string(url);
     } else {
       const std::string_view head = url.substr(0, ByteOffset(url, kShortenedHeadLength));

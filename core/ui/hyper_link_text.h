@@ -46,8 +46,9 @@ class HyperLinkText : public eng::Component, public eng::PointerClickHandler {
   void UpdateText();
   // The markup of one link: coloured, underlined, with the whole url as its
   // id; the shown text is `label` (the url when empty), shortened to the
-  // url's head and tail when over kMaxLinkTextLength characters. An address
-  // too short to cut so is shown whole.
+  // url's head and tail when over kMaxLinkTextLength characters. A long
+  // label next to an address that fits in that length shows the address
+  // whole.
   std::string FormatLink(std::string_view url, std::string_view label) const;
 
   void OnPointerClick(const eng::PointerEventData& data) override;

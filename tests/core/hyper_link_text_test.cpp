@@ -67,6 +67,7 @@ TEST_F(HyperLinkTextTest, LinkMarkupAndShortening) {
       {"a label of 28 characters is shown whole", url29, std::string(28, 'L'), std::string(28, 'L')},
       {"a longer label shows the shortened address", url29, label29, "https://t...in.example/abcde"},
       {"a long label next to a short address shows the address whole", shortUrl, label29, shortUrl},
+      {"a long label next to an address that fits shows the address whole", url28, label29, url28},
       {"a short label is shown as it is", shortUrl, "here", "here"},
   };
   HyperLinkText* links = Make("");
