@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "engine/input.h"
-#include "engine/log.h"
+#include "engine/ui/input.h"
+#include "engine/base/log.h"
 
 void SwipeHandler::Update() {
   const int count = eng::Input::touchCount();

@@ -2,9 +2,9 @@
 // calls the callback the scene bound for each direction.
 #pragma once
 
-#include "engine/component.h"
-#include "engine/event.h"
-#include "engine/math.h"
+#include "engine/scene/component.h"
+#include "engine/scene/event.h"
+#include "engine/base/math.h"
 
 // Every touch of a frame moves one shared start and end point: a touch that
 // begins sets both, a move (unless DetectSwipeOnlyAfterRelease) or an end

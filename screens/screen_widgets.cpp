@@ -3,8 +3,8 @@
 
 #include "core/text/localization_manager.h"
 #include "core/ui/news_ticker_text.h"
-#include "engine/content_size_fitter.h"
-#include "engine/game_object.h"
+#include "engine/ui/content_size_fitter.h"
+#include "engine/scene/game_object.h"
 #include "screens/ui_factory.h"
 #include "store/pop_up_drawer.h"
 

@@ -2,7 +2,7 @@
 // drawer and the news ticker strip, each built as one small object tree.
 #pragma once
 
-#include "engine/math.h"
+#include "engine/base/math.h"
 #include "store/ad_image.h"
 
 class NewsTickerText;

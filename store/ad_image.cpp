@@ -6,10 +6,10 @@
 
 #include "core/app/main.h"
 #include "core/data/player_data_manager.h"
-#include "engine/log.h"
-#include "engine/texture.h"
-#include "engine/url_opener.h"
-#include "engine/web.h"
+#include "engine/base/log.h"
+#include "engine/render/texture.h"
+#include "engine/net/url_opener.h"
+#include "engine/net/web.h"
 
 namespace {
 

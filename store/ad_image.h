@@ -5,12 +5,12 @@
 #include <string>
 #include <string_view>
 
-#include "engine/component.h"
-#include "engine/game_object.h"
-#include "engine/image.h"
-#include "engine/ref.h"
-#include "engine/routine.h"
-#include "engine/text_label.h"
+#include "engine/scene/component.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/image.h"
+#include "engine/scene/ref.h"
+#include "engine/scene/routine.h"
+#include "engine/ui/text_label.h"
 
 // With ads switched off by the server both banner variants are hidden and
 // nothing is downloaded. The picture is downloaded by a routine on the app's

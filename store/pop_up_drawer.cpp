@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "engine/time.h"
+#include "engine/scene/time.h"
 
 void PopUpDrawer::Init() {
   if (eng::GameObject* panel = DrawerTransform.get()) {

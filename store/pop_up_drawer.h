@@ -2,12 +2,12 @@
 // behind it fades in, and shrinks back while the blocker fades out.
 #pragma once
 
-#include "engine/animation_curve.h"
-#include "engine/component.h"
-#include "engine/game_object.h"
-#include "engine/image.h"
-#include "engine/math.h"
-#include "engine/ref.h"
+#include "engine/base/animation_curve.h"
+#include "engine/scene/component.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/image.h"
+#include "engine/base/math.h"
+#include "engine/scene/ref.h"
 
 // Show, hide and toggle are bound to buttons. An animation reverses from
 // wherever it stands, so showing during a shrink grows back from the

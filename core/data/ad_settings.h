@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/json.h"
+#include "engine/base/json.h"
 
 // The server's ad settings, read from "adconfig" by these field names.
 struct AdSettings {

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/time.h"
+#include "engine/scene/time.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 
 #include <vector>
 
-#include "engine/component.h"
-#include "engine/game_object.h"
-#include "engine/input_field.h"
-#include "engine/ref.h"
+#include "engine/scene/component.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/input_field.h"
+#include "engine/scene/ref.h"
 
 // The main field holds the text and the caret; the boxes only show it. The
 // caret object is a sibling of the boxes, since it takes a box's local

@@ -1,7 +1,7 @@
 // Key events of a chained field.
 #include "core/ui/chained_input_field_helper.h"
 
-#include "engine/input.h"
+#include "engine/ui/input.h"
 
 namespace {
 

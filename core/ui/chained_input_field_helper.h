@@ -3,10 +3,10 @@
 // chained fields.
 #pragma once
 
-#include "engine/component.h"
-#include "engine/event.h"
-#include "engine/input_field.h"
-#include "engine/ref.h"
+#include "engine/scene/component.h"
+#include "engine/scene/event.h"
+#include "engine/ui/input_field.h"
+#include "engine/scene/ref.h"
 
 // While ActiveInputField has the focus, each frame's typed characters are
 // read in order: a backspace raises OnBackspaceInEmptyField when the field is

@@ -6,11 +6,11 @@
 #include <cstdio>
 
 #include "core/text/localization_manager.h"
-#include "engine/camera.h"
-#include "engine/game_object.h"
-#include "engine/log.h"
-#include "engine/regex.h"
-#include "engine/url_opener.h"
+#include "engine/scene/camera.h"
+#include "engine/scene/game_object.h"
+#include "engine/base/log.h"
+#include "engine/base/regex.h"
+#include "engine/net/url_opener.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/component.h"
-#include "engine/math.h"
-#include "engine/pointer_events.h"
-#include "engine/ref.h"
-#include "engine/text_label.h"
+#include "engine/scene/component.h"
+#include "engine/base/math.h"
+#include "engine/ui/pointer_events.h"
+#include "engine/scene/ref.h"
+#include "engine/ui/text_label.h"
 
 // One placeholder the scene asks to replace: every `key` in the text becomes
 // a link to `url` labelled with the localized text of the term `value`.

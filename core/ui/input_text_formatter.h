@@ -5,10 +5,10 @@
 #include <string>
 #include <string_view>
 
-#include "engine/component.h"
-#include "engine/input_field.h"
-#include "engine/ref.h"
-#include "engine/text_label.h"
+#include "engine/scene/component.h"
+#include "engine/ui/input_field.h"
+#include "engine/scene/ref.h"
+#include "engine/ui/text_label.h"
 
 // In Format every "#" stands for the next input character; everything else
 // is copied. The label always has the mask's length: extra input is dropped,

@@ -2,9 +2,9 @@
 #include "core/ui/news_ticker_text.h"
 
 #include "core/data/player_data_manager.h"
-#include "engine/layout_rebuilder.h"
-#include "engine/log.h"
-#include "engine/time.h"
+#include "engine/ui/layout_rebuilder.h"
+#include "engine/base/log.h"
+#include "engine/scene/time.h"
 
 void NewsTickerText::Start() {
   NewsText = PlayerDataManager::GetActiveMsg();

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/component.h"
-#include "engine/game_object.h"
-#include "engine/math.h"
-#include "engine/ref.h"
-#include "engine/resources.h"
-#include "engine/routine.h"
-#include "engine/text_label.h"
+#include "engine/scene/component.h"
+#include "engine/scene/game_object.h"
+#include "engine/base/math.h"
+#include "engine/scene/ref.h"
+#include "engine/scene/resources.h"
+#include "engine/scene/routine.h"
+#include "engine/ui/text_label.h"
 
 // Widths are in NewsTickerParent's local units; an item's x is its pivot's.
 // The row is laid out once at start; each frame every item moves by

@@ -9,10 +9,10 @@
 #include "core/ui/chained_input_field_handler.h"
 #include "core/ui/chained_input_field_helper.h"
 #include "core/ui/input_text_formatter.h"
-#include "engine/game_object.h"
-#include "engine/input.h"
-#include "engine/test_host.h"
-#include "engine/ui_system.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/input.h"
+#include "engine/scene/test_host.h"
+#include "engine/ui/ui_system.h"
 
 namespace {
 

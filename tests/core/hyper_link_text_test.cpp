@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "core/text/localization_manager.h"
-#include "engine/canvas.h"
-#include "engine/game_object.h"
-#include "engine/input.h"
-#include "engine/screen.h"
-#include "engine/test_host.h"
-#include "engine/ui_system.h"
-#include "engine/url_opener.h"
+#include "engine/ui/canvas.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/input.h"
+#include "engine/base/screen.h"
+#include "engine/scene/test_host.h"
+#include "engine/ui/ui_system.h"
+#include "engine/net/url_opener.h"
 
 namespace {
 

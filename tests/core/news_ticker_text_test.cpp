@@ -8,9 +8,9 @@
 #include <string>
 
 #include "core/data/player_data_manager.h"
-#include "engine/content_size_fitter.h"
-#include "engine/game_object.h"
-#include "engine/test_host.h"
+#include "engine/ui/content_size_fitter.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/test_host.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/game_object.h"
-#include "engine/input.h"
-#include "engine/test_host.h"
-#include "engine/ui_system.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/input.h"
+#include "engine/scene/test_host.h"
+#include "engine/ui/ui_system.h"
 #include "gameplay/swipe_handler.h"
 
 namespace {

@@ -7,12 +7,12 @@
 
 #include "core/data/player_data_manager.h"
 #include "core/ui/chained_input_field_handler.h"
-#include "engine/canvas.h"
-#include "engine/client_config.h"
-#include "engine/game_object.h"
-#include "engine/input.h"
-#include "engine/screen.h"
-#include "engine/ui_system.h"
+#include "engine/ui/canvas.h"
+#include "engine/base/client_config.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/input.h"
+#include "engine/base/screen.h"
+#include "engine/ui/ui_system.h"
 #include "login_fixture.h"
 
 namespace {
