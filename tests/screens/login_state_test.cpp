@@ -245,7 +245,11 @@ TEST_F(LoginTest, WrongCodeIsShownOnTheVerificationPage) {
   Type("dee", "555", "dee@mail.example");
   login->AttemptLoginAccount();
   // The backend logs the code before its reply arrives, and a submit while busy is ignored.
-  ASSERT_TRUE(PumpUntil([&] { return !login->isBusy() && !CodeFromBackendLog("dee").empty(); }));
+  // The code request's own reply must be in too: it clears the busy flag and
+  // writes its result into the same label, even while a verify is in flight.
+  ASSERT_TRUE(PumpUntil([&] {
+    return !login->isBusy() && !CodeFromBackendLog("dee").empty() && log().Contains("OnRequestVerificationCode: ");
+  }));
   const std::string right = CodeFromBackendLog("dee");
   login->Verification_Code->SetText(right == "000000" ? "111111" : "000000");
   login->AttemptSubmitVerificationCode();
