@@ -14,6 +14,7 @@
 #include "engine/ui/input.h"
 #include "engine/base/screen.h"
 #include "engine/scene/test_host.h"
+#include "engine/ui/text_measurer.h"
 #include "engine/ui/ui_system.h"
 #include "engine/net/url_opener.h"
 
@@ -27,6 +28,8 @@ std::string Link(const std::string& url, const std::string& shown) {
 class HyperLinkTextTest : public testing::Test {
  protected:
   void SetUp() override {
+    // The tap test places characters by the stand-in measurer.
+    eng::TextMeasurer::SetCurrent(nullptr);
     LocalizationManager::ResetForTests();
     ASSERT_TRUE(LocalizationManager::LoadDefaultTerms());
   }

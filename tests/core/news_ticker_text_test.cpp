@@ -11,6 +11,7 @@
 #include "engine/ui/content_size_fitter.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/test_host.h"
+#include "engine/ui/text_measurer.h"
 
 namespace {
 
@@ -20,6 +21,8 @@ using P = PlayerDataManager;
 class NewsTickerTest : public testing::Test {
  protected:
   void SetUp() override {
+    // Widths below are the stand-in measurer's, whatever an earlier test set.
+    eng::TextMeasurer::SetCurrent(nullptr);
     P::ResetForTests();
     P::sActiveMsg = "AAAA";
     P::sRotatingMessages = {"BBBBBBBB"};
