@@ -220,4 +220,20 @@ TEST_F(SettingsTest, TheReminderQuestionAndTheWayToTheAccountDeletionAndBack) {
   ASSERT_TRUE(WaitFor([&] { return Current<MainMenuState>() != nullptr; }));
 }
 
+TEST_F(SettingsTest, WhenTheShowEndsWhileItIsShownLogOutStillLeadsOn) {
+  SignedInPlayerStartsTheGame();
+  ASSERT_NE(OpenSettingsFromTheMenu(), nullptr);
+  // The show is over: the menu may no longer load, the login screen may.
+  PlayerDataManager::sShowState = ShowState::Gameover;
+
+  ASSERT_TRUE(Tap("Back"));
+  host->Steps(5);
+  EXPECT_NE(Current<SettingsState>(), nullptr) << "the refused switch leaves the screen as it was";
+  EXPECT_TRUE(log().Contains("[Settings] Cannot open MainMenu now"));
+  EXPECT_FALSE(Current<SettingsState>()->isLeaving());
+
+  ASSERT_TRUE(Tap("LogOut"));
+  ASSERT_TRUE(WaitFor([&] { return Current<LoginState>() != nullptr; }));
+}
+
 }  // namespace
