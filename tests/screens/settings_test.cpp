@@ -108,6 +108,10 @@ class SettingsTest : public screentest::LoginScreensTest {
     WaitFor([&] { return test::WhyNotClickable(control.get()).empty(); });
     return test::ClickVisible(*host, control.get());
   }
+  bool IsShown(const std::string& path) {
+    eng::GameObject* object = OnScreen(path);
+    return object != nullptr && object->activeInHierarchy();
+  }
   std::string TextAt(const std::string& path) {
     eng::GameObject* object = OnScreen(path);
     if (object == nullptr) return "<no " + path + ">";
@@ -142,11 +146,11 @@ TEST_F(SettingsTest, SwitchingTheLanguageChangesTheSettingsAndTheMenuAndIsKept) 
 
   // A tap beside the open list closes it and changes nothing.
   ASSERT_TRUE(Tap("Language"));
-  ASSERT_TRUE(WaitFor([&] { return OnScreen("LanguageList")->activeInHierarchy(); }));
+  ASSERT_TRUE(WaitFor([&] { return IsShown("LanguageList"); }));
   EXPECT_EQ(TextAt("LanguageList/Rows/Option0"), "English");
   EXPECT_EQ(TextAt("LanguageList/Rows/Option1"), "Español");
   ASSERT_TRUE(Tap("ListBlocker"));
-  ASSERT_TRUE(WaitFor([&] { return !OnScreen("LanguageList")->activeInHierarchy(); }));
+  ASSERT_TRUE(WaitFor([&] { return !IsShown("LanguageList"); }));
   EXPECT_EQ(L::GetCurrentLangaugeIndex(), 0);
 
   ASSERT_TRUE(PickLanguage(1));
@@ -156,7 +160,7 @@ TEST_F(SettingsTest, SwitchingTheLanguageChangesTheSettingsAndTheMenuAndIsKept) 
   EXPECT_EQ(TextAt("Title"), "AJUSTES") << "the screen follows at once";
   EXPECT_EQ(TextAt("LogOut"), "CERRAR SESIÓN");
   EXPECT_EQ(TextAt("Language/Caption"), "Español");
-  ASSERT_TRUE(WaitFor([&] { return !OnScreen("LanguageList")->activeInHierarchy(); })) << "the list closes";
+  ASSERT_TRUE(WaitFor([&] { return !IsShown("LanguageList"); })) << "the list closes";
 
   // Back to the menu, now in Spanish.
   ASSERT_TRUE(Tap("Back"));
@@ -169,7 +173,10 @@ TEST_F(SettingsTest, SwitchingTheLanguageChangesTheSettingsAndTheMenuAndIsKept) 
   // The back key is a way back too, and the choice is still shown.
   ASSERT_NE(OpenSettingsFromTheMenu(), nullptr);
   EXPECT_EQ(TextAt("Language/Caption"), "Español");
-  ASSERT_TRUE(WaitFor([&] { return Current<SettingsState>()->UICanvasGroup->alpha >= 1; }));
+  ASSERT_TRUE(WaitFor([&] {
+    SettingsState* shown = Current<SettingsState>();
+    return shown != nullptr && shown->UICanvasGroup && shown->UICanvasGroup->alpha >= 1;
+  }));
   eng::Input::InjectBack();
   ASSERT_TRUE(WaitFor([&] { return Current<MainMenuState>() != nullptr; }));
   EXPECT_EQ(log().Count("Load the state: MainMenu"), 3) << "start-up, the back button and the back key";
@@ -228,9 +235,10 @@ TEST_F(SettingsTest, WhenTheShowEndsWhileItIsShownLogOutStillLeadsOn) {
 
   ASSERT_TRUE(Tap("Back"));
   host->Steps(5);
-  EXPECT_NE(Current<SettingsState>(), nullptr) << "the refused switch leaves the screen as it was";
+  SettingsState* settings = Current<SettingsState>();
+  ASSERT_NE(settings, nullptr) << "the refused switch leaves the screen as it was";
   EXPECT_TRUE(log().Contains("[Settings] Cannot open MainMenu now"));
-  EXPECT_FALSE(Current<SettingsState>()->isLeaving());
+  EXPECT_FALSE(settings->isLeaving());
 
   ASSERT_TRUE(Tap("LogOut"));
   ASSERT_TRUE(WaitFor([&] { return Current<LoginState>() != nullptr; }));
