@@ -7,6 +7,7 @@
 #include "core/app/log_out_player.h"
 #include "core/device/os_notification_manager.h"
 #include "core/text/localization_setter.h"
+#include "core/text/localize_ui_trigger.h"
 #include "core/ui/display_version_number.h"
 #include "core/ui/dropdown_option_list.h"
 #include "core/ui/on_mobile_back_btn.h"
@@ -93,6 +94,15 @@ void BuildSettings(eng::Scene& scene) {
   });
   TermButton(root.object, "DeleteAccount", "settings_delete_account", {0, -160}, kWide, kDanger,
              Call(screen, &SettingsState::OpenDeleteAccount), ui::kPaper);
+
+  // A few hints, one after another, under the buttons.
+  eng::TextLabel* hint = ui::Label(root.object, "Hint", "", {0, -380}, {860, 160}, 40, TextAnchor::MiddleCenter,
+                                   ui::kPaper);
+  auto* hints = hint->gameObject().AddComponent<LocalizeUITrigger>();
+  hints->TMPLabel = hint;
+  hints->Tags = {"settings_hint_language", "settings_hint_reminders", "settings_hint_version"};
+  hints->DelayBetweenTags = 5.0f;
+  state->Hints = hints;
 
   // The ways back and the version.
   TermButton(root.object, "Back", "scene_back", {0, -620}, kWide, ui::kPanel, Call(screen, &SettingsState::CloseSettings),

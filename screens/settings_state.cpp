@@ -10,6 +10,11 @@ void SettingsState::InitState(StateConfigPtr config) {
   State::InitState(std::move(config));
 }
 
+void SettingsState::OnCompleteStartAnimation() {
+  State::OnCompleteStartAnimation();
+  if (LocalizeUITrigger* hints = Hints.get()) hints->TriggerCycleAnimation();
+}
+
 void SettingsState::CloseSettings() {
   eng::Log::Info("[Settings] Close settings");
   Leave(StateID::MainMenu);

@@ -4,6 +4,7 @@
 
 #include "core/app/state.h"
 #include "core/app/state_id.h"
+#include "core/text/localize_ui_trigger.h"
 #include "engine/dropdown.h"
 #include "engine/ref.h"
 
@@ -15,8 +16,11 @@ class SettingsState : public State {
  public:
   // Scene field: the language drop-down, closed when the screen is left.
   eng::Ref<eng::Dropdown> LanguageDropdown;
+  // Scene field: hints shown one after another once the screen is in.
+  eng::Ref<LocalizeUITrigger> Hints;
 
   void InitState(StateConfigPtr config) override;
+  void OnCompleteStartAnimation() override;
   // Back to the main menu (close button, back key).
   void CloseSettings();
   // On to the account deletion screen.

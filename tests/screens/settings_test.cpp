@@ -202,6 +202,11 @@ TEST_F(SettingsTest, LogOutLandsOnTheLoginScreenKeepingOnlyTheLanguage) {
 TEST_F(SettingsTest, TheReminderQuestionAndTheWayToTheAccountDeletionAndBack) {
   SignedInPlayerStartsTheGame();
   ASSERT_NE(OpenSettingsFromTheMenu(), nullptr);
+  // Once the screen is in, its hints step through, one every 5 s.
+  ASSERT_TRUE(WaitFor([&] { return TextAt("Hint") == "Pick the language of the game above."; })) << TextAt("Hint");
+  const double shownAt = host->world().time().time;
+  ASSERT_TRUE(WaitFor([&] { return TextAt("Hint") == "Turn on show reminders so you never miss a show."; }));
+  EXPECT_NEAR(host->world().time().time - shownAt, 5.0, 0.05);
 
   // The player says no to reminders; the screen stays.
   eng::NativeDialogs::SetAnswerPolicy([](const eng::NativeDialog&) { return std::optional<int>(1); });
