@@ -2,7 +2,7 @@
 #include "screens/settings_state.h"
 
 #include "core/app/state_manager.h"
-#include "engine/log.h"
+#include "engine/base/log.h"
 
 void SettingsState::InitState(StateConfigPtr config) {
   eng::Log::Info("[Settings] Init settings state");

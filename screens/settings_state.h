@@ -5,8 +5,8 @@
 #include "core/app/state.h"
 #include "core/app/state_id.h"
 #include "core/text/localize_ui_trigger.h"
-#include "engine/dropdown.h"
-#include "engine/ref.h"
+#include "engine/ui/dropdown.h"
+#include "engine/scene/ref.h"
 
 // Loaded as StateID Settings; its configuration is ignored. Its controls are
 // the small components of the scene (the language setter, the notification

@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "core/text/localize_ui.h"
-#include "engine/game_object.h"
-#include "engine/scene.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/scene.h"
 
 namespace ui {
 

@@ -5,10 +5,10 @@
 
 #include "core/app/main.h"
 #include "core/text/localization_manager.h"
-#include "engine/client_config.h"
-#include "engine/json.h"
-#include "engine/log.h"
-#include "engine/web.h"
+#include "engine/base/client_config.h"
+#include "engine/base/json.h"
+#include "engine/base/log.h"
+#include "engine/net/web.h"
 
 namespace {
 

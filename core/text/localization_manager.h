@@ -12,9 +12,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/event.h"
-#include "engine/http_request.h"
-#include "engine/routine.h"
+#include "engine/scene/event.h"
+#include "engine/net/http_request.h"
+#include "engine/scene/routine.h"
 
 // The terms of one language as the translation service last sent them (or as
 // packaged, with an empty stamp).

@@ -2,9 +2,9 @@
 // the game's language when the player picks one.
 #pragma once
 
-#include "engine/component.h"
-#include "engine/dropdown.h"
-#include "engine/ref.h"
+#include "engine/scene/component.h"
+#include "engine/ui/dropdown.h"
+#include "engine/scene/ref.h"
 
 // Main thread only.
 class LocalizationSetter : public eng::Component {

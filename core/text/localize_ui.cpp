@@ -2,7 +2,7 @@
 #include "core/text/localize_ui.h"
 
 #include "core/text/localization_manager.h"
-#include "engine/game_object.h"
+#include "engine/scene/game_object.h"
 
 void LocalizeUI::Localize() {
   if (key.empty()) return;

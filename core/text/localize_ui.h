@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "engine/component.h"
-#include "engine/ref.h"
-#include "engine/text_label.h"
+#include "engine/scene/component.h"
+#include "engine/scene/ref.h"
+#include "engine/ui/text_label.h"
 
 // Follows OnLocalize while enabled; a label hidden during a change catches up
 // when it is shown again. Main thread only.

@@ -1,9 +1,9 @@
 // The rows of an open drop-down.
 #include "core/ui/dropdown_option_list.h"
 
-#include "engine/button.h"
-#include "engine/image.h"
-#include "engine/text_label.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text_label.h"
 
 void DropdownOptionList::Close() {
   if (eng::Dropdown* dropdown = Source.get()) dropdown->Hide();

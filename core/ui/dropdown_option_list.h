@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/component.h"
-#include "engine/dropdown.h"
-#include "engine/game_object.h"
-#include "engine/math.h"
-#include "engine/ref.h"
+#include "engine/scene/component.h"
+#include "engine/ui/dropdown.h"
+#include "engine/scene/game_object.h"
+#include "engine/base/math.h"
+#include "engine/scene/ref.h"
 
 // Rows are rebuilt when the drop-down's options change; a tapped row selects
 // its option and closes the list. Main thread only.

@@ -13,8 +13,8 @@
 #include "core/app/main.h"
 #include "core/core_fixture.h"
 #include "core/text/localization_manager.h"
-#include "engine/json.h"
-#include "engine/resources.h"
+#include "engine/base/json.h"
+#include "engine/scene/resources.h"
 #include "support/backend_process.h"
 
 namespace {

@@ -9,11 +9,11 @@
 #include "core/text/localization_setter.h"
 #include "core/text/localize_ui.h"
 #include "core/text/localize_ui_trigger.h"
-#include "engine/dropdown.h"
-#include "engine/game_object.h"
-#include "engine/resources.h"
-#include "engine/saved_settings.h"
-#include "engine/test_host.h"
+#include "engine/ui/dropdown.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/resources.h"
+#include "engine/base/saved_settings.h"
+#include "engine/scene/test_host.h"
 #include "support/temp_folder.h"
 
 namespace {

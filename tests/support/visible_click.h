@@ -7,14 +7,14 @@
 
 #include <string>
 
-#include "engine/canvas.h"
-#include "engine/canvas_group.h"
-#include "engine/game_object.h"
-#include "engine/input.h"
-#include "engine/rect_transform.h"
-#include "engine/selectable.h"
-#include "engine/test_host.h"
-#include "engine/ui_system.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/input.h"
+#include "engine/scene/rect_transform.h"
+#include "engine/ui/selectable.h"
+#include "engine/scene/test_host.h"
+#include "engine/ui/ui_system.h"
 
 namespace test {
 
