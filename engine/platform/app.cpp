@@ -1,0 +1,195 @@
+// The application loop: one frame per tick of the target rate, sleeping out
+// the rest of each tick so the game never spins a core.
+#include "engine/platform/app.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+#include "engine/platform/application.h"
+#include "engine/base/client_config.h"
+#include "engine/base/clock.h"
+#include "engine/base/data_folder.h"
+#include "engine/platform/desktop_services.h"
+#include "engine/render/display.h"
+#include "engine/ui/input.h"
+#include "engine/base/log.h"
+#include "engine/base/number_format.h"
+#include "engine/platform/purchase_sheet.h"
+#include "engine/base/screen.h"
+#include "engine/ui/ui_renderer.h"
+#include "engine/ui/ui_system.h"
+#include "engine/platform/window.h"
+#include "engine/net/web.h"
+#include "engine/scene/world.h"
+
+namespace eng {
+namespace {
+constexpr double kReferenceWidth = 1080;
+constexpr double kReferenceHeight = 1920;
+// The popups have at most three buttons; a few more leave room for odd answers.
+constexpr int kMaxPopupButton = 9;
+
+volatile std::sig_atomic_t gQuitSignal = 0;
+void OnQuitSignal(int) { gQuitSignal = 1; }
+
+bool ParseNumber(const std::string& text, double* out) {
+  char* end = nullptr;
+  const double v = std::strtod(text.c_str(), &end);
+  if (text.empty() || !end || *end != '\0') return false;
+  *out = v;
+  return true;
+}
+}  // namespace
+
+std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, std::string* error) {
+  AppOptions options;
+  auto value = [&](size_t& i, const std::string& name) -> std::optional<std::string> {
+    if (i + 1 >= args.size()) {
+      if (error) *error = name + " needs a value";
+      return std::nullopt;
+    }
+    return args[++i];
+  };
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--data-dir" || a == "--log-file" || a == "--screenshot") {
+      auto v = value(i, a);
+      if (!v) return std::nullopt;
+      (a == "--data-dir" ? options.dataDir : a == "--log-file" ? options.logFile : options.screenshot) = *v;
+    } else if (a == "--quit-after" || a == "--frame-rate") {
+      auto v = value(i, a);
+      if (!v) return std::nullopt;
+      double n = 0;
+      if (!ParseNumber(*v, &n) || n < 0 || (a == "--frame-rate" && (n < 1 || n > 1000))) {
+        if (error) *error = a + " has a bad value: " + *v;
+        return std::nullopt;
+      }
+      if (a == "--quit-after") {
+        options.quitAfterSeconds = n;
+      } else {
+        options.frameRate = static_cast<int>(n);
+      }
+    } else if (a == "--window-size") {
+      auto v = value(i, a);
+      if (!v) return std::nullopt;
+      int w = 0, h = 0;
+      if (std::sscanf(v->c_str(), "%dx%d", &w, &h) != 2 || w < 16 || h < 16 || w > 8192 || h > 8192) {
+        if (error) *error = a + " wants WIDTHxHEIGHT, got " + *v;
+        return std::nullopt;
+      }
+      options.screenWidth = w;
+      options.screenHeight = h;
+    } else if (a == "--open-screen") {
+      auto v = value(i, a);
+      if (!v) return std::nullopt;
+      if (v->empty()) {
+        if (error) *error = a + " needs a screen name";
+        return std::nullopt;
+      }
+      options.openScreen = *v;
+    } else if (a == "--hold-finger") {
+      auto v = value(i, a);
+      if (!v) return std::nullopt;
+      const size_t comma = v->find(',');
+      double x = 0, y = 0;
+      if (comma == std::string::npos || !ParseNumber(v->substr(0, comma), &x) ||
+          !ParseNumber(v->substr(comma + 1), &y) || x < 0 || x > kReferenceWidth || y < 0 || y > kReferenceHeight) {
+        if (error) *error = a + " wants X,Y inside the 1080 by 1920 canvas, got " + *v;
+        return std::nullopt;
+      }
+      options.holdFinger = true;
+      options.holdFingerX = static_cast<float>(x);
+      options.holdFingerY = static_cast<float>(y);
+    } else if (a == "--popup-answer") {
+      auto v = value(i, a);
+      if (!v) return std::nullopt;
+      double n = 0;
+      if (!ParseNumber(*v, &n) || n < 0 || n > kMaxPopupButton || n != static_cast<int>(n)) {
+        if (error) *error = a + " wants a button index 0 to " + std::to_string(kMaxPopupButton) + ", got " + *v;
+        return std::nullopt;
+      }
+      options.popupAnswer = static_cast<int>(n);
+    } else if (a == "--headless") {
+      options.headless = true;
+    } else {
+      options.rest.push_back(a);
+    }
+  }
+  return options;
+}
+
+void ReferenceCanvasToScreen(float x, float y, int width, int height, float* px, float* py) {
+  const float scale = static_cast<float>(width / kReferenceWidth);
+  *px = x * scale;
+  *py = static_cast<float>(height) / 2 + (y - static_cast<float>(kReferenceHeight) / 2) * scale;
+}
+
+int RunApp(const AppOptions& options, const std::string& firstScene, const AppHooks& hooks) {
+  if (!options.logFile.empty() && !Log::SetFile(options.logFile)) {
+    Log::Warning("Could not open the log file " + options.logFile);
+  }
+  std::signal(SIGINT, OnQuitSignal);
+  // The phone game's screen: portrait, shown letterboxed in the window.
+  Screen::SetSize(options.screenWidth, options.screenHeight);
+  std::unique_ptr<Window> window;
+  if (!options.headless) {
+    std::string why;
+    window = Window::Open("Tovalin", options.screenWidth, options.screenHeight, &why);
+    if (!window) Log::Info("No display (" + why + "); running headless");
+  }
+  std::signal(SIGTERM, OnQuitSignal);
+
+  if (!options.dataDir.empty()) DataFolder::SetPath(options.dataDir);
+
+  auto clock = std::make_unique<SystemClock>();
+  const Clock& realClock = *clock;
+  World world(std::move(clock));
+  HttpOptions http;
+  http.connectTimeoutSeconds = ClientConfig::ConnectTimeoutSeconds();
+  http.lowSpeedLimitBytes = ClientConfig::LowSpeedLimitBytes();
+  http.lowSpeedTimeSeconds = ClientConfig::LowSpeedTimeSeconds();
+  Web::Install(world, nullptr, http);
+  UiSystem::Install(world);
+  Display::Install(world);
+  UiRenderer::Install(world);
+  const std::string sheetSetting = ClientConfig::PurchaseSheet();
+  PurchaseSheet::Install(PurchaseSheet::ParseMode(sheetSetting).value_or(PurchaseSheet::Mode::Ask), window != nullptr);
+  DesktopServices::Install(DesktopServiceOptions{window != nullptr, options.popupAnswer});
+  Application::InstallLowMemorySignal();
+  world.AddFrameHook(FramePhase::Input, [] { Application::PollLowMemorySignal(); });
+  if (hooks.onWorldCreated) hooks.onWorldCreated(world);
+  if (options.holdFinger) {
+    Vec2 p;
+    ReferenceCanvasToScreen(options.holdFingerX, options.holdFingerY, Screen::width(), Screen::height(), &p.x, &p.y);
+    Input::InjectTouch(0, TouchPhase::Began, p);
+    Log::Info("Holding finger 0 at canvas point " + FormatInvariant(options.holdFingerX) + "," +
+              FormatInvariant(options.holdFingerY));
+  }
+  if (!world.LoadFirstScene(firstScene)) return 1;
+
+  using Seconds = std::chrono::duration<double>;
+  const Seconds tick(1.0 / options.frameRate);
+  auto next = std::chrono::steady_clock::now();
+  while (!world.quitRequested() && !gQuitSignal) {
+    if (options.quitAfterSeconds >= 0 && realClock.RealtimeSeconds() >= options.quitAfterSeconds) break;
+    if (window) window->PumpEvents(world);
+    if (world.Frame() && window && Display::frame()) window->Present(*Display::frame());
+    next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(tick);
+    const auto now = std::chrono::steady_clock::now();
+    if (next < now) {
+      next = now;  // a slow frame does not make the following ones rush
+    } else {
+      std::this_thread::sleep_until(next);
+    }
+  }
+  if (hooks.onQuit) hooks.onQuit(world);
+  if (!options.screenshot.empty()) Display::SaveScreenshot(options.screenshot);
+  PurchaseSheet::Uninstall();
+  Web::Uninstall();
+  Log::Info("Quitting");
+  return 0;
+}
+
+}  // namespace eng

@@ -1,0 +1,39 @@
+// Particle burst simulation.
+#include "engine/ui/particle_burst.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "engine/base/random.h"
+#include "engine/scene/time.h"
+
+namespace eng {
+
+void ParticleBurst::Start() {
+  if (!mPlayed) Play();
+}
+
+void ParticleBurst::Play() {
+  mPlayed = true;
+  mParticles.clear();
+  mParticles.reserve(count > 0 ? count : 0);
+  for (int i = 0; i < count; ++i) {
+    const float angle = Random::Range(0.0f, 2 * std::numbers::pi_v<float>);
+    mParticles.push_back(Particle{{}, {std::cos(angle) * speed, std::sin(angle) * speed}, 0, color});
+  }
+}
+
+void ParticleBurst::Update() {
+  if (!mPlayed) return;
+  const float dt = static_cast<float>(Time::deltaTime());
+  for (Particle& p : mParticles) {
+    p.age += dt;
+    p.position += p.velocity * dt;
+    p.color = color;
+    p.color.a = color.a * (lifetime > 0 ? Clamp01(1 - p.age / lifetime) : 0);
+  }
+  std::erase_if(mParticles, [this](const Particle& p) { return p.age >= lifetime; });
+  if (mParticles.empty() && destroyWhenDone) Destroy(&gameObject());
+}
+
+}  // namespace eng

@@ -1,0 +1,398 @@
+// Walks the canvases and paints their graphics. Label text is laid out and
+// rasterised only when it changes; each label keeps its picture.
+#include "engine/ui/ui_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <vector>
+
+#include "engine/scene/camera.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/render/display.h"
+#include "engine/render/font_cache.h"
+#include "engine/ui/image.h"
+#include "engine/base/log.h"
+#include "engine/ui/particle_burst.h"
+#include "engine/scene/rect_transform.h"
+#include "engine/ui/rendered_text.h"
+#include "engine/ui/rich_text.h"
+#include "engine/base/screen.h"
+#include "engine/render/sprite.h"
+#include "engine/ui/text_label.h"
+#include "engine/ui/text_layout.h"
+#include "engine/ui/text_measurer.h"
+#include "engine/scene/world.h"
+
+namespace eng {
+namespace {
+
+Rgba8 ToRgba8(const Color& c) {
+  const Color32 c32 = c.ToColor32();
+  return Rgba8{c32.r, c32.g, c32.b, c32.a};
+}
+
+HAlign HorizontalOf(TextAnchor a) {
+  switch (a) {
+    case TextAnchor::UpperCenter:
+    case TextAnchor::MiddleCenter:
+    case TextAnchor::LowerCenter: return HAlign::Center;
+    case TextAnchor::UpperRight:
+    case TextAnchor::MiddleRight:
+    case TextAnchor::LowerRight: return HAlign::Right;
+    default: return HAlign::Left;
+  }
+}
+
+VAlign VerticalOf(TextAnchor a) {
+  switch (a) {
+    case TextAnchor::MiddleLeft:
+    case TextAnchor::MiddleCenter:
+    case TextAnchor::MiddleRight: return VAlign::Middle;
+    case TextAnchor::LowerLeft:
+    case TextAnchor::LowerCenter:
+    case TextAnchor::LowerRight: return VAlign::Bottom;
+    default: return VAlign::Top;
+  }
+}
+
+std::vector<RichTextRun> PlainRuns(const std::string& text) {
+  RichTextRun run{};
+  run.text = text;
+  return {run};
+}
+
+// Measures with the real fonts, at the label's own font size in canvas units.
+class FontTextMeasurer final : public TextMeasurer {
+ public:
+  explicit FontTextMeasurer(FontCache& fonts) : mFonts(fonts) {}
+  Vec2 Measure(const TextLabel& label, float maxWidth) const override {
+    TextLayout layout;
+    Layout(label, maxWidth, 0, layout);
+    return Vec2{layout.preferredWidth(), layout.preferredHeight()};
+  }
+  std::string LinkAt(const TextLabel& label, Vec2 localPoint) const override {
+    const Rect r = label.rectTransform().rect();
+    TextLayout layout;
+    Layout(label, r.width, r.height, layout);
+    // Layout space: origin at the box's top-left, y down.
+    return std::string(layout.LinkAt(localPoint.x - r.x, (r.y + r.height) - localPoint.y));
+  }
+
+ private:
+  void Layout(const TextLabel& label, float width, float height, TextLayout& out) const {
+    TextStyle style;
+    style.fontSize = std::clamp(static_cast<int>(label.fontSize + 0.5f), FontCache::kMinPixelSize, FontCache::kMaxPixelSize);
+    style.hAlign = HorizontalOf(label.alignment);
+    style.vAlign = VerticalOf(label.alignment);
+    style.boxWidth = width;
+    style.boxHeight = height;
+    style.wrap = label.wrapping;
+    const auto runs = label.richText ? ParseRichText(label.text) : PlainRuns(label.text);
+    out.Build(mFonts, runs, style);
+  }
+  FontCache& mFonts;
+};
+
+struct LabelCache {
+  std::shared_ptr<LifeToken> owner;
+  std::unique_ptr<RenderedText> text;
+};
+
+struct State {
+  std::unique_ptr<FontCache> fonts;
+  std::unique_ptr<FontTextMeasurer> measurer;
+  std::map<const TextLabel*, LabelCache> labels;
+  bool triedFonts = false;
+  std::vector<Camera*> cameras;
+  std::vector<Canvas*> canvases;
+};
+
+State& Current() {
+  static State state;
+  return state;
+}
+
+FontCache* EnsureFonts() {
+  State& s = Current();
+  if (!s.triedFonts) {
+    s.triedFonts = true;
+    std::string error;
+    s.fonts = FontCache::Create(&error);
+    if (!s.fonts) {
+      Log::Error("[UiRenderer] No fonts, labels will not be drawn: " + error);
+    } else {
+      s.measurer = std::make_unique<FontTextMeasurer>(*s.fonts);
+      TextMeasurer::SetCurrent(s.measurer.get());
+    }
+  }
+  return s.fonts.get();
+}
+
+// Maps world points to target pixels (y down) through a camera, or as canvas
+// units equal to pixels for overlays and camera-less renders.
+struct Projection {
+  const Camera* camera = nullptr;
+  float targetHeight = 0;
+  float scaleX = 1, scaleY = 1;  // camera pixels to target pixels
+  PointF operator()(const Vec3& world) const {
+    Vec3 p = camera ? camera->WorldToScreenPoint(world) : world;
+    return PointF{p.x * scaleX, targetHeight - p.y * scaleY};
+  }
+};
+
+Quad QuadOf(const std::array<Vec3, 4>& corners, const Projection& project) {
+  // Corners come bottom-left, top-left, top-right, bottom-right; quads want
+  // the picture's top-left, top-right, bottom-right, bottom-left.
+  return Quad{{project(corners[1]), project(corners[2]), project(corners[3]), project(corners[0])}};
+}
+
+// The corner of a quad's sub-rectangle (u, v in 0..1 from the top-left).
+PointF Lerp2(const Quad& q, float u, float v) {
+  const PointF& tl = q.corners[0];
+  const PointF& tr = q.corners[1];
+  const PointF& bl = q.corners[3];
+  return PointF{tl.x + (tr.x - tl.x) * u + (bl.x - tl.x) * v, tl.y + (tr.y - tl.y) * u + (bl.y - tl.y) * v};
+}
+
+Quad SubQuad(const Quad& q, float u0, float v0, float u1, float v1) {
+  return Quad{{Lerp2(q, u0, v0), Lerp2(q, u1, v0), Lerp2(q, u1, v1), Lerp2(q, u0, v1)}};
+}
+
+std::array<Vec3, 4> WorldCornersOfLocal(const RectTransform& rt, const Rect& r) {
+  return {rt.TransformPoint(Vec3{r.x, r.y, 0}), rt.TransformPoint(Vec3{r.x, r.y + r.height, 0}),
+          rt.TransformPoint(Vec3{r.x + r.width, r.y + r.height, 0}), rt.TransformPoint(Vec3{r.x + r.width, r.y, 0})};
+}
+
+void DrawImage(const Image& image, RenderTarget& target, const Projection& project, float alpha) {
+  const RectTransform& rt = image.rectTransform();
+  Rect r = image.drawRect();
+  if (image.type == Image::Type::Filled && image.fillMethod != Image::FillMethod::Radial360) {
+    const float f = std::clamp(image.fillAmount, 0.0f, 1.0f);
+    if (image.fillMethod == Image::FillMethod::Horizontal) {
+      if (image.fillOrigin != 0) r.x += r.width * (1 - f);
+      r.width *= f;
+    } else {
+      if (image.fillOrigin != 0) r.y += r.height * (1 - f);
+      r.height *= f;
+    }
+  }
+  if (r.width <= 0 || r.height <= 0) return;
+  const Quad quad = QuadOf(WorldCornersOfLocal(rt, r), project);
+  DrawOptions options;
+  const Color c = image.drawColor();
+  options.tint = ToRgba8(Color{c.r, c.g, c.b, 1});
+  options.alpha = c.a * alpha;
+  options.dissolve = std::clamp(image.dissolve, 0.0f, 1.0f);
+  if (options.alpha <= 0 || options.dissolve >= 1) return;
+  const Sprite* sprite = image.sprite.get();
+  if (sprite && sprite->texture) {
+    const Texture& tex = *sprite->texture;
+    // Sprite rects count from the bottom-left; texture rows from the top.
+    const Rect& sr = sprite->rect;
+    RectI src{static_cast<int>(sr.x), static_cast<int>(tex.height() - sr.y - sr.height), static_cast<int>(sr.width),
+              static_cast<int>(sr.height)};
+    if (src.w <= 0 || src.h <= 0) src = RectI{0, 0, tex.width(), tex.height()};
+    target.DrawTexture(tex, src, quad, options);
+  } else {
+    target.FillQuad(quad, options.tint, options);
+  }
+}
+
+void DrawRawImage(const RawImage& raw, RenderTarget& target, const Projection& project, float alpha) {
+  if (!raw.texture) return;
+  const RectTransform& rt = raw.rectTransform();
+  const Quad quad = QuadOf(rt.GetWorldCorners(), project);
+  const Texture& tex = *raw.texture;
+  const Rect& uv = raw.uvRect;
+  RectI src{static_cast<int>(uv.x * tex.width()), static_cast<int>((1 - uv.y - uv.height) * tex.height()),
+            static_cast<int>(uv.width * tex.width()), static_cast<int>(uv.height * tex.height())};
+  DrawOptions options;
+  const Color c = raw.drawColor();
+  options.tint = ToRgba8(Color{c.r, c.g, c.b, 1});
+  options.alpha = c.a * alpha;
+  if (options.alpha > 0) target.DrawTexture(tex, src, quad, options);
+}
+
+void DrawLabel(const TextLabel& label, RenderTarget& target, const Projection& project, float alpha) {
+  FontCache* fonts = EnsureFonts();
+  if (!fonts || label.text.empty()) return;
+  const RectTransform& rt = label.rectTransform();
+  const Rect r = rt.rect();
+  const Quad box = QuadOf(rt.GetWorldCorners(), project);
+  // Laid out in canvas units, so sizes inside the text (monospace advances,
+  // sprite sizes) keep their proportion to the font; the picture is then
+  // scaled onto the label's quad.
+  State& s = Current();
+  LabelCache& cache = s.labels[&label];
+  if (!cache.text || cache.owner != label.lifeToken()) {
+    cache.owner = label.lifeToken();
+    cache.text = std::make_unique<RenderedText>();
+  }
+  TextStyle style;
+  style.fontSize = std::clamp(static_cast<int>(label.fontSize + 0.5f), FontCache::kMinPixelSize, FontCache::kMaxPixelSize);
+  const Color c = label.drawColor();
+  style.color = ToRgba8(Color{c.r, c.g, c.b, 1});
+  style.hAlign = HorizontalOf(label.alignment);
+  style.vAlign = VerticalOf(label.alignment);
+  style.boxWidth = r.width;
+  style.boxHeight = r.height;
+  style.wrap = label.wrapping;
+  style.richText = label.richText;
+  cache.text->Update(*fonts, label.text, style);
+  const SharedTexture& tex = cache.text->texture();
+  if (!tex || style.boxWidth <= 0 || style.boxHeight <= 0) return;
+  const RectI tr = cache.text->textureRect();
+  const Quad quad = SubQuad(box, tr.x / style.boxWidth, tr.y / style.boxHeight, (tr.x + tr.w) / style.boxWidth,
+                            (tr.y + tr.h) / style.boxHeight);
+  DrawOptions options;
+  options.alpha = c.a * alpha;
+  if (options.alpha > 0) target.DrawTexture(*tex, RectI{0, 0, tr.w, tr.h}, quad, options);
+}
+
+void DrawParticles(const ParticleBurst& burst, RenderTarget& target, const Projection& project, float alpha) {
+  const RectTransform& rt = burst.gameObject().rectTransform();
+  const float half = burst.size / 2;
+  for (const auto& p : burst.particles()) {
+    const float life = burst.lifetime > 0 ? std::clamp(1 - p.age / burst.lifetime, 0.0f, 1.0f) : 0;
+    const Rect r{p.position.x - half, p.position.y - half, burst.size, burst.size};
+    const Quad quad = QuadOf(WorldCornersOfLocal(rt, r), project);
+    DrawOptions options;
+    options.tint = ToRgba8(Color{p.color.r, p.color.g, p.color.b, 1});
+    options.alpha = p.color.a * life * alpha;
+    if (options.alpha <= 0) continue;
+    if (burst.sprite && burst.sprite->texture) {
+      target.DrawTexture(*burst.sprite->texture, quad, options);
+    } else {
+      target.FillQuad(quad, options.tint, options);
+    }
+  }
+}
+
+void DrawTree(const GameObject& object, RenderTarget& target, const Projection& project) {
+  if (!object.activeSelf()) return;
+  bool alphaKnown = false;
+  float alpha = 1;
+  for (int i = 0; i < object.componentCount(); ++i) {
+    const Component* c = object.component(i);
+    if (!c->enabled()) continue;
+    if (!alphaKnown) {
+      alpha = CanvasGroup::EffectiveAlpha(object);
+      alphaKnown = true;
+    }
+    if (alpha <= 0) return;  // a hidden group hides its whole sub-tree
+    if (auto* image = dynamic_cast<const Image*>(c)) {
+      DrawImage(*image, target, project, 1);
+    } else if (auto* raw = dynamic_cast<const RawImage*>(c)) {
+      DrawRawImage(*raw, target, project, 1);
+    } else if (auto* label = dynamic_cast<const TextLabel*>(c)) {
+      DrawLabel(*label, target, project, 1);
+    } else if (auto* burst = dynamic_cast<const ParticleBurst*>(c)) {
+      DrawParticles(*burst, target, project, alpha);
+    }
+  }
+  for (int i = 0; i < object.childCount(); ++i) DrawTree(*object.child(i), target, project);
+}
+
+Projection ProjectionFor(const Camera* camera, const RenderTarget& target) {
+  Projection p;
+  p.camera = camera;
+  p.targetHeight = static_cast<float>(target.height());
+  const float sourceW = camera ? static_cast<float>(camera->pixelWidth()) : static_cast<float>(Screen::width());
+  const float sourceH = camera ? static_cast<float>(camera->pixelHeight()) : static_cast<float>(Screen::height());
+  p.scaleX = sourceW > 0 ? target.width() / sourceW : 1;
+  p.scaleY = sourceH > 0 ? target.height() / sourceH : 1;
+  return p;
+}
+
+// The root canvases drawn by `camera` (overlays when camera is null), by
+// sorting order, keeping their enable order among equals.
+void CanvasesFor(const Camera* camera, bool overlays, std::vector<Canvas*>& out) {
+  out.clear();
+  for (Canvas* canvas : Canvas::all()) {
+    if (!canvas->isRootCanvas() || !canvas->isActiveAndEnabled()) continue;
+    const Camera* cam = canvas->eventCamera();
+    if (overlays ? cam == nullptr : cam == camera) out.push_back(canvas);
+  }
+  std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+}
+
+void DrawCamera(const Camera& camera, RenderTarget& target) {
+  State& s = Current();
+  CanvasesFor(&camera, false, s.canvases);
+  const Projection project = ProjectionFor(&camera, target);
+  for (Canvas* canvas : s.canvases) DrawTree(canvas->gameObject(), target, project);
+}
+
+void PruneLabels() {
+  std::erase_if(Current().labels, [](const auto& entry) { return !entry.second.owner || !entry.second.owner->target; });
+}
+
+}  // namespace
+
+void UiRenderer::Install(World& world) {
+  (void)world;
+  EnsureFonts();
+  Display::AddDrawer([](RenderTarget& target) { DrawScreen(target); });
+}
+
+void UiRenderer::Uninstall() {
+  State& s = Current();
+  TextMeasurer::SetCurrent(nullptr);
+  s.labels.clear();
+  s.measurer.reset();
+  s.fonts.reset();
+  s.triedFonts = false;
+}
+
+FontCache* UiRenderer::fonts() { return EnsureFonts(); }
+
+void UiRenderer::DrawScreen(RenderTarget& target) {
+  State& s = Current();
+  PruneLabels();
+  s.cameras.clear();
+  if (World* world = World::Current()) {
+    for (int i = 0; i < world->sceneCount(); ++i) {
+      for (GameObject* root : world->sceneAt(i)->GetRootGameObjects()) {
+        for (Camera* cam : root->GetComponentsInChildren<Camera>()) {
+          if (!cam->isActiveAndEnabled()) continue;
+          if (cam->targetTexture()) {
+            // A camera with its own target draws there, not on the screen.
+            RenderTarget into(cam->targetTexture());
+            into.Clear(ToRgba8(cam->backgroundColor));
+            DrawCamera(*cam, into);
+          } else {
+            s.cameras.push_back(cam);
+          }
+        }
+      }
+    }
+  }
+  std::stable_sort(s.cameras.begin(), s.cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+  target.Clear(s.cameras.empty() ? Rgba8{0, 0, 0, 255} : ToRgba8(s.cameras.front()->backgroundColor));
+  const std::vector<Camera*> cameras = s.cameras;
+  for (Camera* cam : cameras) DrawCamera(*cam, target);
+  CanvasesFor(nullptr, true, s.canvases);
+  const Projection overlay = ProjectionFor(nullptr, target);
+  const std::vector<Canvas*> overlays = s.canvases;
+  for (Canvas* canvas : overlays) DrawTree(canvas->gameObject(), target, overlay);
+}
+
+SharedTexture UiRenderer::RenderCamera(const Camera& camera, int width, int height) {
+  auto target = RenderTarget::Create(width, height);
+  if (!target) return nullptr;
+  target->Clear(ToRgba8(camera.backgroundColor));
+  DrawCamera(camera, *target);
+  return target->texture();
+}
+
+SharedTexture UiRenderer::RenderSubtree(const GameObject& root, const Camera* camera, int width, int height) {
+  auto target = RenderTarget::Create(width, height);
+  if (!target) return nullptr;
+  const Projection project = ProjectionFor(camera, *target);
+  DrawTree(root, *target, project);
+  return target->texture();
+}
+
+}  // namespace eng

@@ -1,0 +1,39 @@
+// Draws the UI into pixels: every camera's background, then the canvases in
+// sorting order with their images, raw images, labels and particle bursts,
+// through the software renderer. Also renders a camera or one sub-tree off
+// screen, for share images and masks. Main thread only.
+#pragma once
+
+#include <memory>
+
+#include "engine/render/render_target.h"
+
+namespace eng {
+
+class Camera;
+class FontCache;
+class GameObject;
+class World;
+
+class UiRenderer {
+ public:
+  // Registers the frame drawer with the display and the font-backed text
+  // measurer. Without fonts (none installed) labels are not drawn and the
+  // stand-in measurer stays, with an error logged once.
+  static void Install(World& world);
+  static void Uninstall();
+
+  // Draws what the screen shows into `target`: cameras clear with their
+  // background colour (the first by depth), then every root canvas.
+  static void DrawScreen(RenderTarget& target);
+  // Renders what `camera` sees into a new texture of width x height.
+  static SharedTexture RenderCamera(const Camera& camera, int width, int height);
+  // Renders `root` and its children alone into a new transparent texture of
+  // width x height, as seen through `camera` (nullptr: canvas units are pixels).
+  static SharedTexture RenderSubtree(const GameObject& root, const Camera* camera, int width, int height);
+
+  // The fonts in use (nullptr when none could be loaded).
+  static FontCache* fonts();
+};
+
+}  // namespace eng
