@@ -15,12 +15,14 @@ void DropdownOptionList::Update() {
   if (eng::GameObject* list = ListRoot.get(); list && list->activeSelf() != open) list->SetActive(open);
   if (eng::GameObject* blocker = Blocker.get(); blocker && blocker->activeSelf() != open) blocker->SetActive(open);
   if (!open) return;
+  // Compared in place: the rows are rebuilt only when the options changed.
+  bool same = dropdown->options.size() == mShownTexts.size() && dropdown->value() == mShownValue;
+  for (size_t i = 0; same && i < mShownTexts.size(); ++i) same = dropdown->options[i].text == mShownTexts[i];
+  if (same) return;
   std::vector<std::string> texts;
   for (const auto& option : dropdown->options) texts.push_back(option.text);
-  if (texts != mShownTexts || dropdown->value() != mShownValue) {
-    mShownValue = dropdown->value();
-    Rebuild(texts);
-  }
+  mShownValue = dropdown->value();
+  Rebuild(texts);
 }
 
 void DropdownOptionList::Rebuild(const std::vector<std::string>& texts) {
