@@ -227,13 +227,16 @@ void IAPManager::OnPurchaseFailed(const eng::Product& product, eng::PurchaseFail
 
 eng::Routine IAPManager::ConfirmPlayerPurchase(eng::Product product, ItemID item, eng::Json payload) {
   const std::string transaction = TransactionOf(payload);
+  const std::string payloadText = eng::json::Dump(payload);
   if (!transaction.empty() && sConfirmingTransactions.count(transaction) > 0) {
-    // Its saved copy stays with the confirmation already on its way.
+    // A recovery pass took the saved copy of a purchase whose confirmation
+    // is still on its way: it goes back, since a purchase leaves the saved
+    // list only when its confirmation succeeds, and that one may fail.
+    if (!IsPayloadSaved(product.definition.id, payloadText)) AddPendingItem(product.definition.id, payloadText);
     eng::Log::Info("[IAPManager] Purchase " + transaction + " of " + product.definition.id +
                    " is already being confirmed; not sending it twice");
     co_return;
   }
-  const std::string payloadText = eng::json::Dump(payload);
   AddPendingItem(product.definition.id, payloadText);
   eng::Log::Info("Delaying confirmation of " + product.definition.id + " until kesk server confirms.");
   if (!transaction.empty()) sConfirmingTransactions.insert(transaction);
@@ -445,6 +448,15 @@ std::optional<eng::Json> IAPManager::TakePendingReceipt(const std::string& produ
     WritePending(pending);
   }
   return payload;
+}
+
+bool IAPManager::IsPayloadSaved(const std::string& productId, const std::string& payloadText) {
+  const eng::Json pending = ReadPending();
+  if (!pending.contains(productId) || !pending[productId].is_array()) return false;
+  for (const auto& entry : pending[productId]) {
+    if (entry.is_string() && entry.get<std::string>() == payloadText) return true;
+  }
+  return false;
 }
 
 bool IAPManager::IsItemPending(const std::string& productId) {

@@ -157,6 +157,8 @@ class IAPManager : public eng::Component, public eng::StoreListener {
   static void AddPendingItem(const std::string& productId, const std::string& payloadText);
   static void RemovePendingItem(const std::string& productId, const std::string& payloadText);
   static std::optional<eng::Json> TakePendingReceipt(const std::string& productId);
+  // Whether exactly this payload text is saved under the product.
+  static bool IsPayloadSaved(const std::string& productId, const std::string& payloadText);
   static bool IsItemPending(const std::string& productId);
   static int GetPendingItemCount();
   static void ValidatePendingItems();

@@ -466,7 +466,7 @@ TEST_F(IAPBackendTest, AFullPurchaseThroughAButton) {
   EXPECT_EQ(ServerLives(), 5);
   EXPECT_TRUE(log().Contains("[IAPButtonHandler] Recieved info: "));
   EXPECT_FALSE(log().Contains(token)) << "no logged reply carries the token";
-  ASSERT_TRUE(PumpUntil([&] { return LoadingScreen::sActiveLoadingScreen.get() == nullptr; }, 200));
+  ASSERT_TRUE(PumpUntil([&] { return LoadingScreen::sActiveLoadingScreen.get() == nullptr; }));
 }
 
 TEST_F(IAPBackendTest, ACrashBetweenPaymentAndConfirmationIsRecoveredExactlyOnce) {
@@ -474,7 +474,7 @@ TEST_F(IAPBackendTest, ACrashBetweenPaymentAndConfirmationIsRecoveredExactlyOnce
   Listen(ItemID::Consumable_3_Lives);
   IAPManager::BuyItem(ItemID::Consumable_3_Lives);
   // The frame the store reports the purchase: saved and sent, then the app dies.
-  ASSERT_TRUE(PumpUntil([&] { return PendingCount("kesk2_live_3") == 1; }, 50));
+  ASSERT_TRUE(PumpUntil([&] { return PendingCount("kesk2_live_3") == 1; }));
   host.reset();
   IAPManager::ResetForTests();
   eng::MainThreadQueue::ResetForTests();
@@ -489,7 +489,9 @@ TEST_F(IAPBackendTest, ACrashBetweenPaymentAndConfirmationIsRecoveredExactlyOnce
   Listen(ItemID::Consumable_3_Lives);
   manager = StartManager();
   ASSERT_TRUE(PumpUntil([&] { return !probe->successes.empty() || !probe->failures.empty(); }));
-  PumpUntil([] { return false; }, 100);  // let any second confirmation land
+  // Let any second confirmation start, then land.
+  host->RunFor(2);
+  ASSERT_TRUE(PumpUntil([] { return eng::Web::client() == nullptr || eng::Web::client()->inFlightCount() == 0; }));
   EXPECT_TRUE(probe->failures.empty());
   EXPECT_EQ(probe->successes.size(), 1u) << "the purchase is announced once";
   EXPECT_EQ(ServerLives(), 6) << "3 lives and 3 bought, credited once";
