@@ -137,7 +137,7 @@ TEST_F(MenuBackendTest, ContinueToEventGoesOnByPhase) {
     P::sShowState = ShowState::Pregame;
     menu->ContinueToEvent();
     menu->ContinueToEvent();  // once per screen
-    ASSERT_TRUE(Shows(c.shown, 3000)) << [&] {
+    ASSERT_TRUE(Shows(c.shown)) << [&] {
       std::string all;
       for (const auto& l : log().lines()) all += l.text.substr(0, 160) + "\n";
       return all;
@@ -165,7 +165,7 @@ TEST_F(MenuBackendTest, APromoReplyIsShownAndStillAppliedAfterTheScreenIsGone) {
   const int refreshesBefore = log().Count("Got response back: ");
   menu->SubmitPromoCode();
   StateManager::LoadState(StateID::LoginScreen, nullptr);
-  ASSERT_TRUE(Shows("LoginScreen", 3000));
+  ASSERT_TRUE(Shows("LoginScreen"));
   ASSERT_TRUE(PumpUntil([&] { return log().Count("Got response back: ") > refreshesBefore; }));
   host->Steps(2);
   EXPECT_EQ(manager->currentState()->StateName, "LoginScreen");

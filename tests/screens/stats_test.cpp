@@ -127,7 +127,7 @@ TEST_F(StatsTest, TheEventClockShowsTheServersGameTimeWithoutPinging) {
   ASSERT_NE(stats, nullptr);
   MainEventTimer* clock = stats->EventTimer.get();
   ASSERT_NE(clock, nullptr);
-  ASSERT_TRUE(PumpUntil([&] { return clock->IsActive(); }, 10));  // the first redraw starts it
+  ASSERT_TRUE(host->RunUntil([&] { return clock->IsActive(); }, 10));  // the first redraw starts it
   EXPECT_TRUE(clock->IsActive());
   EXPECT_FALSE(clock->PingServer);
   EXPECT_EQ(clock->GetSessionID(), "0000000");
