@@ -310,10 +310,21 @@ TEST_F(GameScreenTest, CountdownOutcomeTable) {
     EXPECT_TRUE(died.empty()) << "the countdown's own outcome sends no life request";
     EXPECT_EQ(Sent(ApiRequest::MainEventResults).size(), c.plays ? 0u : 1u);
     EXPECT_EQ(screen->GameOverManager->IsActive(), !c.plays);
+    // Only a finger off the grid at the end is the slow player's case.
+    const bool fingerOff = !c.pressAtStart || c.liftBeforeEnd;
+    EXPECT_EQ(P::WasOutAtCountdownEnd(), fingerOff);
     if (c.plays) {
       EXPECT_GE(screen->LifeManager->GetNumberOfLivesRemaining(), 0) << "nobody plays with -1 lives";
     }
   }
+}
+
+TEST_F(GameScreenTest, TheNextGameClearsTheSlowPlayersFlag) {
+  P::SetOutAtCountdownEnd(true);
+  Build();
+  CatchRequests();
+  Start();
+  EXPECT_FALSE(P::WasOutAtCountdownEnd()) << "a new game starts without the last one's reason";
 }
 
 TEST_F(GameScreenTest, ResultsWaitForTheLastDeathToBeCounted) {
@@ -576,6 +587,38 @@ TEST_F(GameScreenTest, SuccessAfterTwoErrorsClosesTheOverlay) {
   EXPECT_EQ(screen->GameOverManager->gameOverType(), GameOverType::BuyIn);
   host->RunFor(2);
   EXPECT_FALSE(LoadingScreen::sActiveLoadingScreen);
+}
+
+TEST_F(GameScreenTest, AStatsScreenTheGuardRefusesOpensTheScreenOfThePhase) {
+  struct Case {
+    const char* name;
+    const char* results;  // an out-of-lives reply carrying the phase
+    bool signedIn;
+    const char* opened;
+  };
+  const Case cases[] = {
+      {"a null phase reads as before the show", R"({"state": null})", true, "MainMenu"},
+      {"before the show, signed out", R"({"state": 0})", false, "LoginScreen"},
+      {"the lobby allows the stats", R"({"state": 1})", true, "Stats"},
+      {"the live show keeps the stats", R"({"state": 2})", true, "Stats"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    P::SetAuthToken(c.signedIn ? "auth-1" : "");
+    PlayFromStart();
+    screen->OnGameOver();
+    ASSERT_EQ(Sent(ApiRequest::MainEventResults).size(), 1u);
+    Sent(ApiRequest::MainEventResults).back()->onReply(c.results);
+    ASSERT_EQ(Sent(ApiRequest::MainEventElimiated).size(), 1u);
+    Sent(ApiRequest::MainEventElimiated).back()->onReply("{}");
+    EXPECT_TRUE(host->log().Contains(std::string("Load the state: ") + c.opened)) << "the player has a way on";
+    if (std::string(c.opened) != "Stats") {
+      EXPECT_FALSE(host->log().Contains("Load the state: Stats"));
+      EXPECT_TRUE(host->log().Contains(eng::LogLevel::Warning, "[GameState] The stats screen is refused in this phase"));
+    }
+  }
 }
 
 TEST_F(GameScreenTest, ResultsReplyIsLoggedWithoutTheToken) {

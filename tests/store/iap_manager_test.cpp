@@ -286,12 +286,23 @@ TEST_F(IAPTest, ASubscriberRemovingItselfDoesNotMakeTheNextMissTheEvent) {
 }
 
 TEST_F(IAPTest, ASubscriberWhoseObjectIsGoneIsSkipped) {
+  // Owned by an object that goes: a method of it, and a callable that would
+  // show whether it was called (it touches nothing of the object).
   auto* gone = host->CreateObject("gone")->AddComponent<Probe>();
+  int goneCalls = 0;
   IAPManager::SubscribeToPurchaseFail(ItemID::Consumable_1_Life, PurchaseCallback(gone, &Probe::OnFail));
+  IAPManager::SubscribeToPurchaseFail(
+      ItemID::Consumable_1_Life,
+      PurchaseCallback(gone, eng::HandlerKey::Of(&Probe::OnSuccess), [&goneCalls](const std::any&) { ++goneCalls; }));
+  // A live subscriber after them.
+  IAPManager::SubscribeToPurchaseFail(ItemID::Consumable_1_Life, PurchaseCallback(probe, &Probe::OnFail));
+  const eng::Ref<Probe> goneRef(gone);
   eng::Destroy(&gone->gameObject());
   host->Step();
-  IAPManager::TriggerFailCallbacks("kesk2_live_1", "boom");  // must not touch freed memory
-  SUCCEED();
+  ASSERT_FALSE(goneRef) << "the subscriber's object is gone";
+  IAPManager::TriggerFailCallbacks("kesk2_live_1", "boom");
+  EXPECT_EQ(goneCalls, 0) << "a subscriber whose object is gone is not called";
+  EXPECT_EQ(probe->failures, std::vector<std::string>{"boom"}) << "the live one after it still is";
 }
 
 // --- Recovery ---
@@ -321,6 +332,60 @@ TEST_F(IAPTest, ARefusedConfirmationIsSentAgain120SecondsLaterAndThenStops) {
   EXPECT_FALSE(eng::PurchaseService::controller()->IsPurchasePending("kesk2_live_1")) << "consumed";
   host->RunFor(250);
   EXPECT_EQ(Confirmations(*fake).size(), 2u) << "nothing left, no further pass";
+}
+
+TEST_F(IAPTest, APassMeetingAConfirmationOnItsWayLeavesThePurchaseSaved) {
+  auto* fake = UseFakeServer();
+  P::SavePlayerToken("player-1");
+  StartReadyManager();
+  Listen(ItemID::Consumable_1_Life);
+  IAPManager::BuyItem(ItemID::Consumable_1_Life);
+  host->Steps(2);
+  ASSERT_EQ(Confirmations(*fake).size(), 1u);
+  ASSERT_EQ(fake->unansweredCount(), 1u) << "the confirmation is on its way";
+  ASSERT_EQ(PendingCount("kesk2_live_1"), 1u);
+
+  // A recovery pass meanwhile: it sends nothing twice, and keeps the save.
+  manager->StartRoutine(manager->CheckForPendingItems(0));
+  host->Steps(2);
+  EXPECT_TRUE(log().Contains("is already being confirmed; not sending it twice"));
+  EXPECT_EQ(Confirmations(*fake).size(), 1u);
+  EXPECT_EQ(PendingCount("kesk2_live_1"), 1u) << "still saved while its confirmation runs";
+
+  // That confirmation fails: the purchase is still saved, and sent again later.
+  fake->QueueReply(Reply(Refused("Server busy")));
+  host->Steps(3);
+  EXPECT_EQ(probe->failures, std::vector<std::string>{"Server busy"});
+  EXPECT_EQ(PendingCount("kesk2_live_1"), 1u) << "a purchase leaves the list only on a confirmed reply";
+  fake->QueueReply(Reply(Granted(4)));
+  host->RunFor(121);
+  ASSERT_EQ(Confirmations(*fake).size(), 2u);
+  EXPECT_EQ(Confirmations(*fake)[1], Confirmations(*fake)[0]);
+  host->Steps(3);
+  EXPECT_EQ(PendingCount("kesk2_live_1"), 0u) << "confirmed, then removed";
+  EXPECT_EQ(probe->successes.size(), 1u);
+}
+
+TEST_F(IAPTest, APurchaseButtonTakesNoSecondPressWhileItsPurchaseRuns) {
+  auto* fake = UseFakeServer();
+  P::SavePlayerToken("player-1");
+  StartReadyManager();
+  IAPButtonHandler* button = MakeButton(ItemID::Consumable_1_Life);
+  button->gameObject().SetActive(true);
+  button->OnPurchaseItem();
+  host->Step();
+  button->OnPurchaseItem();  // a double tap
+  host->Steps(2);
+  EXPECT_EQ(log().Count("Purchasing product asychronously: 'kesk2_live_1'"), 1);
+  EXPECT_TRUE(log().Contains("[IAPButtonHandler] A purchase of this item is already running; the press is ignored"));
+  EXPECT_TRUE(button->isPurchasing());
+  fake->QueueReply(Reply(Granted(4)));
+  host->Steps(3);
+  EXPECT_FALSE(button->isPurchasing()) << "the outcome frees the button";
+  EXPECT_EQ(Confirmations(*fake).size(), 1u);
+  button->OnPurchaseItem();
+  host->Steps(2);
+  EXPECT_EQ(log().Count("Purchasing product asychronously: 'kesk2_live_1'"), 2) << "a later press buys again";
 }
 
 TEST_F(IAPTest, EachPassResubmitsOnlyTheFirstPendingProductInStoreOrder) {
