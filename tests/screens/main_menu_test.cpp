@@ -102,7 +102,7 @@ TEST_F(MainMenuTest, AnUnreachableShowIsSaidAndTheScreenRefreshesOnceItAnswers) 
 }
 
 TEST_F(MainMenuTest, RedrawFollowsTheSwitchesTextsAndOverride) {
-  MainMenuState* menu = Open();
+  const eng::Ref<MainMenuState> menu = Open();
   ASSERT_NE(menu, nullptr);
   struct Case {
     const char* name;
@@ -147,21 +147,24 @@ TEST_F(MainMenuTest, RedrawFollowsTheSwitchesTextsAndOverride) {
 }
 
 TEST_F(MainMenuTest, PageRequestsAreDroppedWhileOneRuns) {
-  MainMenuState* menu = Open();
+  const eng::Ref<MainMenuState> menu = Open();
   ASSERT_NE(menu, nullptr);
   menu->ShowPage_PromoAndShare();  // still in the intro: dropped
-  ASSERT_TRUE(PumpUntil([&] { return !menu->isChangingPage(); }));
+  ASSERT_TRUE(PumpUntil([&] { return !menu || !menu->isChangingPage(); }));
+  ASSERT_TRUE(menu) << "the screen was replaced";
   EXPECT_EQ(menu->currentPage(), MenuPage::HomePage);
   menu->ShowPage_PromoAndShare();
   host->Steps(3);
   menu->ShowPage_Home();  // dropped, not queued
-  ASSERT_TRUE(PumpUntil([&] { return !menu->isChangingPage(); }));
+  ASSERT_TRUE(PumpUntil([&] { return !menu || !menu->isChangingPage(); }));
+  ASSERT_TRUE(menu) << "the screen was replaced";
   EXPECT_EQ(menu->currentPage(), MenuPage::PromoAndShare);
   EXPECT_TRUE(menu->Pages[1]->activeSelf());
   EXPECT_FALSE(menu->Pages[0]->activeSelf());
   EXPECT_FLOAT_EQ(menu->HandBtnCanvas->alpha, 0);
   menu->HandleBackBtn();
-  ASSERT_TRUE(PumpUntil([&] { return !menu->isChangingPage(); }));
+  ASSERT_TRUE(PumpUntil([&] { return !menu || !menu->isChangingPage(); }));
+  ASSERT_TRUE(menu) << "the screen was replaced";
   EXPECT_EQ(menu->currentPage(), MenuPage::HomePage);
   EXPECT_FLOAT_EQ(menu->HandBtnCanvas->alpha, 1);
 }
@@ -194,7 +197,7 @@ TEST_F(MenuBackendTest, ContinueToEventGoesOnByPhase) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.phase);
     Start(c.phase);
-    MainMenuState* menu = Open();
+    const eng::Ref<MainMenuState> menu = Open();
     ASSERT_NE(menu, nullptr);
     P::sShowState = ShowState::Pregame;
     menu->ContinueToEvent();
@@ -216,11 +219,12 @@ TEST_F(MenuBackendTest, ContinueToEventGoesOnByPhase) {
 
 TEST_F(MenuBackendTest, APromoReplyIsShownAndStillAppliedAfterTheScreenIsGone) {
   Start("pregame");
-  MainMenuState* menu = Open();
+  const eng::Ref<MainMenuState> menu = Open();
   ASSERT_NE(menu, nullptr);
   menu->SubmitPromoCode();  // an unknown (empty) code
   menu->SubmitPromoCode();  // one at a time
-  ASSERT_TRUE(PumpUntil([&] { return !menu->isSubmittingPromo(); }));
+  ASSERT_TRUE(PumpUntil([&] { return !menu || !menu->isSubmittingPromo(); }));
+  ASSERT_TRUE(menu) << "the screen was replaced";
   EXPECT_EQ(menu->PromoResult->text, "Missing player token");  // no one is signed in
   EXPECT_EQ(log().Count("Got response back: "), 1);
 

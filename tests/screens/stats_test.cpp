@@ -57,7 +57,7 @@ class StatsTest : public ScreensTest {
 };
 
 TEST_F(StatsTest, RedrawShowsTheStoreInItsFormats) {
-  StatsState* stats = Open();
+  const eng::Ref<StatsState> stats = Open();
   ASSERT_NE(stats, nullptr);
   struct Case {
     const char* name;
@@ -94,7 +94,7 @@ TEST_F(StatsTest, RedrawShowsTheStoreInItsFormats) {
 
     // Both share buttons fill their image with the same five texts.
     for (auto share : {&StatsState::ShareInstagram, &StatsState::ShareTwitter}) {
-      (stats->*share)();
+      (stats.get()->*share)();
       ShareImageMaker* image = ShareImageMaker::sActiveShareImage.get();
       ASSERT_NE(image, nullptr);
       const auto& slots = image->type() == ShareImageMaker::ShareImageType::Square
@@ -109,7 +109,7 @@ TEST_F(StatsTest, RedrawShowsTheStoreInItsFormats) {
 }
 
 TEST_F(StatsTest, TheBlocksFollowTheSignIn) {
-  StatsState* stats = Open();
+  const eng::Ref<StatsState> stats = Open();
   ASSERT_NE(stats, nullptr);
   P::SetAuthToken("token");
   P::OnRefreshData.Raise();
@@ -123,7 +123,7 @@ TEST_F(StatsTest, TheBlocksFollowTheSignIn) {
 
 TEST_F(StatsTest, TheEventClockShowsTheServersGameTimeWithoutPinging) {
   P::sGameTimeElapsed = 3725;
-  StatsState* stats = Open();
+  const eng::Ref<StatsState> stats = Open();
   ASSERT_NE(stats, nullptr);
   MainEventTimer* clock = stats->EventTimer.get();
   ASSERT_NE(clock, nullptr);
