@@ -9,10 +9,10 @@
 #include "core/app/state_manager.h"
 #include "core/data/player_data_manager.h"
 #include "core/text/localization_manager.h"
-#include "engine/client_config.h"
-#include "engine/log.h"
-#include "engine/number_format.h"
-#include "engine/time.h"
+#include "engine/base/client_config.h"
+#include "engine/base/log.h"
+#include "engine/base/number_format.h"
+#include "engine/scene/time.h"
 #include "gameplay/gameplay_links.h"
 
 // BuyIn, ContestWinner, Winner, Loser, Tie.

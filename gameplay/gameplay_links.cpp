@@ -5,7 +5,7 @@
 #include "core/app/state_manager.h"
 #include "core/data/player_data_manager.h"
 #include "core/net/kesk_api_handler.h"
-#include "engine/log.h"
+#include "engine/base/log.h"
 
 void GameplayLinks::PlayerDied(const eng::Json& payload, const eng::Json& placeholder,
                                std::function<void()> onAnswered) {

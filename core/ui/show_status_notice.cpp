@@ -3,7 +3,7 @@
 
 #include "core/data/player_data_manager.h"
 #include "core/text/localization_manager.h"
-#include "engine/game_object.h"
+#include "engine/scene/game_object.h"
 
 void ShowStatusNotice::Awake() {
   PlayerDataManager::OnRefreshData.Add(this, &ShowStatusNotice::Refresh);

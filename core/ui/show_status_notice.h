@@ -2,9 +2,9 @@
 // reached, so a player is not left reading stale values without a word.
 #pragma once
 
-#include "engine/component.h"
-#include "engine/ref.h"
-#include "engine/text_label.h"
+#include "engine/scene/component.h"
+#include "engine/scene/ref.h"
+#include "engine/ui/text_label.h"
 
 // Shows NoticeLabel (the localized "show_status_unreachable") while the
 // last show-status request failed and hides it once one succeeds, redrawn on

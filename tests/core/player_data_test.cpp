@@ -6,8 +6,8 @@
 #include "core/data/pref_keys.h"
 #include "core/text/localization_manager.h"
 #include "core_fixture.h"
-#include "engine/date_time.h"
-#include "engine/log.h"
+#include "engine/base/date_time.h"
+#include "engine/base/log.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/data_folder.h"
-#include "engine/url_opener.h"
+#include "engine/base/data_folder.h"
+#include "engine/net/url_opener.h"
 #include "support/temp_folder.h"
 
 namespace {
