@@ -10,6 +10,7 @@
 #include "core/data/pref_keys.h"
 #include "core/net/credential_redaction.h"
 #include "core/net/kesk_api_handler.h"
+#include "core/text/localization_manager.h"
 #include "engine/base/log.h"
 #include "engine/base/saved_settings.h"
 
@@ -145,7 +146,19 @@ void IAPManager::InitializePurchasing() {
     eng::Log::Error("[IAPManager] No manager to listen to the store; purchasing stays off");
     return;
   }
+  ApplyProductTitles();
   eng::PurchaseService::Initialize(listener, std::move(products), listener);
+}
+
+void IAPManager::ApplyProductTitles() {
+  for (const ProductTable* table : {&sConsumableProducts, &sNonConsumableProducts}) {
+    for (const auto& [item, id] : *table) {
+      const std::string term = kProductTitlePrefix + id;
+      const std::string title = LocalizationManager::getLocalizationNoWarning(term);
+      // A missing term comes back as itself: the sheet then shows the id.
+      eng::PurchaseService::SetTitle(id, title == term ? std::string() : title);
+    }
+  }
 }
 
 void IAPManager::OnInitialized(eng::StoreController* controller, eng::StoreExtensions* extensions) {
@@ -183,6 +196,8 @@ void IAPManager::BuyProductID(const std::string& productId) {
     return;
   }
   eng::Log::Info("Purchasing product asychronously: '" + product->definition.id + "'");
+  // The sheet is titled in the language chosen now.
+  ApplyProductTitles();
   sPurchaseInProgress = true;
   sStoreController->InitiatePurchase(product->definition.id);
 }

@@ -115,6 +115,11 @@ class IAPManager : public eng::Component, public eng::StoreListener {
   static void TriggerFailCallbacks(const std::string& productId, const std::string& error);
   // Registers the catalogue with the purchase service; nothing once ready.
   static void InitializePurchasing();
+  // Each product's purchase-sheet title: the localization term
+  // kProductTitlePrefix + product id in the current language, or the
+  // product id where the term is missing.
+  static constexpr const char* kProductTitlePrefix = "store_product_";
+  static void ApplyProductTitles();
   // Asks the store to report its open transactions again; `callback` gets
   // the outcome (a logging one when empty).
   static void RestorePurchases(std::function<void(bool)> callback = {});

@@ -13,6 +13,7 @@
 #include "core/app/loading_screen.h"
 #include "core/core_fixture.h"
 #include "core/data/pref_keys.h"
+#include "core/text/localization_manager.h"
 #include "engine/net/fake_http_transport.h"
 #include "engine/scene/main_thread_queue.h"
 #include "engine/platform/purchase_service.h"
@@ -364,6 +365,36 @@ TEST_F(IAPTest, APassMeetingAConfirmationOnItsWayLeavesThePurchaseSaved) {
   host->Steps(3);
   EXPECT_EQ(PendingCount("kesk2_live_1"), 0u) << "confirmed, then removed";
   EXPECT_EQ(probe->successes.size(), 1u);
+}
+
+TEST_F(IAPTest, ThePurchaseSheetIsTitledByEachProductsTerm) {
+  LocalizationManager::ResetForTests();
+  LocalizationManager::UpdateTerm("store_product_kesk2_live_1", "en", "1 extra life");
+  StartReadyManager();
+  const eng::StoreController* store = eng::PurchaseService::controller();
+  ASSERT_NE(store, nullptr);
+  EXPECT_EQ(store->WithID("kesk2_live_1")->metadata.localizedTitle, "1 extra life");
+  EXPECT_EQ(store->WithID("kesk2_live_2")->metadata.localizedTitle, "kesk2_live_2") << "no term: the id";
+  // The sheet of a purchase carries the title in the language of that moment.
+  LocalizationManager::UpdateTerm("store_product_kesk2_live_2", "en", "2 extra lives");
+  IAPManager::BuyItem(ItemID::Consumable_2_Lives);
+  EXPECT_EQ(store->WithID("kesk2_live_2")->metadata.localizedTitle, "2 extra lives");
+  LocalizationManager::ResetForTests();
+
+  // Every product has its title packaged in both languages.
+  std::string error;
+  ASSERT_TRUE(LocalizationManager::LoadDefaultTerms(&error)) << error;
+  const LocalizationData& data = LocalizationManager::GetLocalizationData();
+  ASSERT_EQ(data.Languages.size(), 2u);
+  for (const auto& [item, id] : IAPManager::sConsumableProducts) {
+    const std::string term = IAPManager::kProductTitlePrefix + id;
+    const auto& english = data.Languages[0].second.Terms;
+    const auto& spanish = data.Languages[1].second.Terms;
+    ASSERT_TRUE(english.count(term)) << term;
+    ASSERT_TRUE(spanish.count(term)) << term;
+    EXPECT_NE(english.at(term), spanish.at(term)) << term;
+  }
+  LocalizationManager::ResetForTests();
 }
 
 TEST_F(IAPTest, APurchaseButtonTakesNoSecondPressWhileItsPurchaseRuns) {
