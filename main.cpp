@@ -19,6 +19,7 @@
 #include "engine/log.h"
 #include "engine/scene.h"
 #include "engine/world.h"
+#include "gameplay/battle_scene.h"
 #include "screens/login_deep_link_handler.h"
 #include "screens/menu_scenes.h"
 #include "screens/screen_scenes.h"
@@ -89,6 +90,7 @@ int main(int argc, char** argv) {
     }
   }
   RegisterGameScene(GameSceneStoreLinks());
+  RegisterBattleScene(GameSceneStoreLinks());
   RegisterMenuScenes();
   RegisterLoginScenes();
   eng::SceneRegistry::Register("Main", [openScreen](eng::Scene& scene) {
