@@ -53,10 +53,11 @@
 // |                   |                                            |                                              | an empty token (not signed in) is accepted with an empty result. |
 // | battle/join       | token, username, cookies                   | battle_sessionId, oppenent_username,         | Battle mode on and pregame only. A simulated opponent that lifts its |
 // |                   |                                            | oppenent_cookies                             | finger 40..400 s after the join. |
-// | battle/ping       | battle_sessionId, token, position          | position (JSON text of s,t,x,y samples),     | Four opponent samples per 1 s on the grid; gameover once the |
+// | battle/ping       | battle_sessionId, token, position          | position (JSON text of s,t,x,y samples),     | Four samples per 1 s ping, 0.25 s apart, gliding between spots; |
 // |                   |                                            | ping_rate, gameover                          | opponent lifted, the player was out or the result is decided. |
 // | battle/eliminate  | battle_sessionId, token                    | gameover                                     | Marks the player out of the battle. |
-// | battle/cookie     | battle_sessionId, token                    | bonus_cookies                                | One bonus pick-up (BonusCookieAmount), at most 20 per battle. |
+// | battle/cookie     | battle_sessionId, token                    | bonus_cookies, cookies                       | One pick-up, its BonusCookieAmount credited at once; at most 20 |
+// |                   |                                            |                                              | per battle, none once the result is decided. |
 // | battle/result     | battle_sessionId, token, tied              | battle_result, cookies_value, bonus_cookies, | Win (2) when the opponent lifted first; Tie (1) when "tied" and 300 s |
 // |                   |                                            | cookies                                      | passed; else Lose (0). Pays once; a retry repeats the same answer. |
 // | purchase/item     | token, sku, receipt {transactionID,        | lives, cookies                               | Known sku, receipt with transaction id, hasReceipt and the store's |
@@ -68,7 +69,8 @@
 //
 // Admin (127.0.0.1 only): GET /admin/state (whole state plus "phase"); POST /admin/state with a JSON
 // object of any of "phase" ("schedule" unpins), "show_in", "start_time", "new_show", "show" {fields},
-// "players" {username: {fields}}, "promos" {code: {"cookies": n, "lives": n}}, "flush" {username: {flush
+// "players" {username: {fields}}, "battles" {session id: {fields, or "seconds_in": seconds since the
+// join}}, "promos" {code: {"cookies": n, "lives": n}}, "flush" {username: {flush
 // object, e.g. "log_out_user": true}} (sent once with that player's next "player" reply); GET /admin/last-code?user=NAME.
 #include <signal.h>
 #include <sys/prctl.h>
