@@ -76,7 +76,9 @@ eng::Vec2 NetworkFingerRenderer::NextPosition(float dt) {
   } else {
     mMoveProgress = std::min(1.0f, mMoveProgress + dt / mMoveDuration);
   }
-  return eng::Lerp(mStartPos, mTargetPos, mMoveProgress);
+  // Exactly on the target at the end, so the next target is taken; a blend
+  // at 1 can miss it by a rounding step.
+  return mMoveProgress >= 1 ? mTargetPos : eng::Lerp(mStartPos, mTargetPos, mMoveProgress);
 }
 
 void NetworkFingerRenderer::Update() {
