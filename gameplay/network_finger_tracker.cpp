@@ -16,7 +16,8 @@
 #include "gameplay/network_finger_renderer.h"
 
 void NetworkFingerTracker::Start() {
-  if (!IsActive) return;
+  // A join answered before this first frame has already chosen the source.
+  if (!IsActive || mJoined) return;
   // The opponent's finger has somewhere to go while the battle is joining.
   Simulation = SimulationMode::RandomData;
   DispatchPositions();
@@ -46,6 +47,7 @@ void NetworkFingerTracker::Update() {
 
 void NetworkFingerTracker::ConnectedToSession() {
   IsActive = true;
+  mJoined = true;
   if (mUseServer) {
     Simulation = SimulationMode::SubmitData;
     mIsConnected = true;

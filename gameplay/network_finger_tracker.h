@@ -74,4 +74,5 @@ class NetworkFingerTracker : public eng::Component {
   float mPingRate = kDefaultPingRate;
   bool mUseServer = true;
   bool mIsConnected = false;
+  bool mJoined = false;
 };

@@ -91,6 +91,15 @@ TEST(NetworkFingerTracker, ConnectedItPingsEverySecondWithAboutFiveSamplesAsText
   EXPECT_GE(Relay::Samples(r.pings[1].payload["position"]), Relay::Samples(r.pings[0].payload["position"]));
 }
 
+TEST(NetworkFingerTracker, AJoinAnsweredBeforeItsFirstFrameKeepsTheServer) {
+  Relay r;
+  r.link->ConnectedToSession();  // before the component's first frame
+  r.f.host.RunFor(2.02);
+  EXPECT_EQ(r.link->Simulation, SimulationMode::SubmitData);
+  EXPECT_EQ(r.pings.size(), 3u);
+  EXPECT_TRUE(r.lists.empty()) << "no random list over the server's";
+}
+
 TEST(NetworkFingerTracker, ReplyTable) {
   struct Case {
     const char* name;
