@@ -7,13 +7,13 @@
 #include <memory>
 #include <string>
 
-#include "engine/animation_curve.h"
-#include "engine/canvas_group.h"
-#include "engine/game_object.h"
-#include "engine/image.h"
-#include "engine/routine.h"
-#include "engine/text_label.h"
-#include "engine/texture.h"
+#include "engine/base/animation_curve.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/image.h"
+#include "engine/scene/routine.h"
+#include "engine/ui/text_label.h"
+#include "engine/render/texture.h"
 #include "gameplay/item_handler.h"
 
 // AdItem_3x3: centred on a node, spanning 3. While any sponsor item is on the

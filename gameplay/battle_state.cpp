@@ -9,12 +9,12 @@
 #include "core/app/state_manager.h"
 #include "core/data/player_data_manager.h"
 #include "core/net/credential_redaction.h"
-#include "engine/json.h"
-#include "engine/log.h"
-#include "engine/math.h"
-#include "engine/number_format.h"
-#include "engine/random.h"
-#include "engine/time.h"
+#include "engine/base/json.h"
+#include "engine/base/log.h"
+#include "engine/base/math.h"
+#include "engine/base/number_format.h"
+#include "engine/base/random.h"
+#include "engine/scene/time.h"
 #include "gameplay/gameplay_links.h"
 
 namespace {

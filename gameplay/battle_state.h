@@ -8,11 +8,11 @@
 #include <string>
 
 #include "core/time/timer_text_setter.h"
-#include "engine/animation_curve.h"
-#include "engine/date_time.h"
-#include "engine/ref.h"
-#include "engine/routine.h"
-#include "engine/text_label.h"
+#include "engine/base/animation_curve.h"
+#include "engine/base/date_time.h"
+#include "engine/scene/ref.h"
+#include "engine/scene/routine.h"
+#include "engine/ui/text_label.h"
 #include "gameplay/game_state.h"
 #include "gameplay/network_finger_renderer.h"
 #include "gameplay/network_finger_tracker.h"

@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "engine/log.h"
-#include "engine/time.h"
+#include "engine/base/log.h"
+#include "engine/scene/time.h"
 #include "gameplay/node_spawner.h"
 
 void NetworkFingerRenderer::ParsePlayerInput(const std::string& json) { OnRecievedPlayerInput.Raise(json); }

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/component.h"
-#include "engine/event.h"
-#include "engine/game_object.h"
-#include "engine/image.h"
-#include "engine/math.h"
-#include "engine/ref.h"
+#include "engine/scene/component.h"
+#include "engine/scene/event.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/image.h"
+#include "engine/base/math.h"
+#include "engine/scene/ref.h"
 #include "gameplay/player_position_msg.h"
 
 class NodeSpawner;

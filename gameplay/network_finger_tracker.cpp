@@ -5,11 +5,11 @@
 #include <cmath>
 
 #include "core/net/credential_redaction.h"
-#include "engine/json.h"
-#include "engine/log.h"
-#include "engine/number_format.h"
-#include "engine/random.h"
-#include "engine/time.h"
+#include "engine/base/json.h"
+#include "engine/base/log.h"
+#include "engine/base/number_format.h"
+#include "engine/base/random.h"
+#include "engine/scene/time.h"
 #include "gameplay/battle_state.h"
 #include "gameplay/finger_tracker.h"
 #include "gameplay/gameplay_links.h"

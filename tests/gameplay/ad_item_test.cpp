@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/data/player_data_manager.h"
-#include "engine/web.h"
+#include "engine/net/web.h"
 #include "gameplay/ad_item.h"
 #include "gameplay/ad_item_2x2.h"
 #include "support/loopback_server.h"
