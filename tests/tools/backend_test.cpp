@@ -315,6 +315,21 @@ TEST_F(BackendTest, TheDemoShowOffersBattles) {
                    .empty());
 }
 
+TEST_F(BackendTest, ANewDemoShowTurnsBattlesOnOverAnOldStateFile) {
+  {
+    std::ofstream old(state_);
+    old << R"({"show": {"battle_mode": false}})";
+  }
+  server_ = std::make_unique<BackendProcess>(std::vector<std::string>{
+      "--port", "0", "--state", state_, "--show-in", "300", "--log", (dir_ / "backend.log").string()});
+  ASSERT_GT(server_->port(), 0);
+  client_ = std::make_unique<httplib::Client>("127.0.0.1", server_->port());
+  const std::string token = SignUp("kit");
+  EXPECT_FALSE(Ok("battle/join", {{"token", token}, {"username", "kit"}, {"cookies", 0}})
+                   .value("battle_sessionId", "")
+                   .empty());
+}
+
 TEST_F(BackendTest, TheOpponentGlidesOverTheGridOneSampleEveryQuarterSecond) {
   Start("pregame");
   const std::string token = SignUp("hal");

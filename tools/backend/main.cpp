@@ -6,7 +6,7 @@
 //   "listening on 127.0.0.1:PORT". Only 127.0.0.1 is ever bound.
 //   --state FILE keeps the state as JSON (created when missing, rewritten atomically after each change);
 //   without it the state lives in "tovalin-backend-state.json" in the working folder.
-//   --show-in S puts the show's start S seconds ahead (new show). The schedule: pregame until 120 s
+//   --show-in S puts the show's start S seconds ahead (new show, battles on). The schedule: pregame until 120 s
 //   before the start, lobby for those 120 s, live for 600 s from the start, gameover afterwards.
 //   --phase pins the phase instead of the schedule (the start time still drives the game clock).
 //   --log FILE writes the request log there instead of stderr. Credentials ("token", "auth_token",
@@ -161,6 +161,9 @@ int main(int argc, char** argv) {
     if (opts.has_show_in) {
       show.start_time = b.Now() + static_cast<int64_t>(opts.show_in);
       ++show.show_id;
+      // A new demo show offers battles before it starts, even when the state
+      // file was written by an older backend with them off.
+      show.battle_mode = true;
     }
     if (!opts.phase.empty()) show.phase_pin = opts.phase;
     b.Save();
