@@ -182,11 +182,11 @@ void BuildMainMenu(eng::Scene& scene) {
   menu->StoreModeSubtext = store.label;
   LBtn(hand, "ShowPromo", "scene_promo_codes", 0, -420, 760, 130, kPink, menu, call(&MainMenuState::ShowPage_PromoAndShare));
   // The rules, in full, from the menu.
-  LBtn(hand, "HowToPlay", "scene_how_to_play", 0, -580, 760, 110, kPanel, menu, [] {
+  LBtn(hand, "HowToPlay", "scene_how_to_play", -195, -580, 370, 110, kPanel, menu, [] {
     StateManager::LoadState(StateID::HowToPlay, nullptr);
   });
   // Language, reminders, log-out and the account.
-  LBtn(hand, "Settings", "scene_settings", 0, -720, 760, 110, kPanel, menu, [] {
+  LBtn(hand, "Settings", "scene_settings", 195, -580, 370, 110, kPanel, menu, [] {
     StateManager::LoadState(StateID::Settings, nullptr);
   });
 
@@ -214,7 +214,7 @@ void BuildMainMenu(eng::Scene& scene) {
   // drawer over both pages, opened from its tab while ads are on.
   ui::NewsTickerStrip(home, -900, 80);
   const eng::Ref<PopUpDrawer> drawer(ui::SponsorDrawer(root, 900));
-  Btn(hand, "Sponsor", Term("scene_sponsor"), 0, -730, 760, 100, kPanel, menu, [drawer] {
+  LBtn(hand, "Sponsor", "scene_sponsor", 0, -730, 760, 100, kPanel, menu, [drawer] {
     if (PopUpDrawer* d = drawer.get()) d->ToggleDrawer();
   }, 40).button->gameObject().SetActive(PlayerDataManager::AdConfig.AdsEnabled);
 
