@@ -16,6 +16,7 @@
 #include "core/app/main_scene.h"
 #include "core/app/state_manager.h"
 #include "core/core_fixture.h"
+#include "engine/ui/button.h"
 #include "engine/ui/input.h"
 #include "engine/base/number_format.h"
 #include "engine/base/screen.h"
@@ -125,6 +126,19 @@ class BattleJourneyTest : public coretest::CoreTest {
     if (!manager || manager->isSwitching()) return nullptr;
     return dynamic_cast<T*>(manager->currentState());
   }
+  // The first button named `key` under `root` that a press would reach now
+  // (a page's buttons share names; only the page on show can be hit).
+  static const eng::GameObject* Clickable(const eng::GameObject& root, const std::string& key, std::string* why) {
+    why->clear();
+    for (const eng::Button* button : root.GetComponentsInChildren<eng::Button>(true)) {
+      if (button->gameObject().name() != key) continue;
+      const std::string reason = test::WhyNotClickable(&button->gameObject());
+      if (reason.empty()) return &button->gameObject();
+      *why += reason + "; ";
+    }
+    if (why->empty()) *why = "no button " + key;
+    return nullptr;
+  }
   // Waits until the screen `T` is up and settled (`ready`, when given) and
   // its button `key` can be pressed, then clicks it.
   template <typename T>
@@ -132,9 +146,9 @@ class BattleJourneyTest : public coretest::CoreTest {
     std::string why;
     ASSERT_TRUE(WaitFor([&] {
       T* screen = Shown<T>();
-      return screen && (!ready || ready(*screen)) && test::FindPressableButton(screen->gameObject(), key, &why);
+      return screen && (!ready || ready(*screen)) && Clickable(screen->gameObject(), key, &why);
     })) << key << ": " << why;
-    ASSERT_TRUE(test::ClickVisibleButton(*host, Shown<T>()->gameObject(), key, &why)) << key << ": " << why;
+    ASSERT_TRUE(test::ClickVisible(*host, Clickable(Shown<T>()->gameObject(), key, &why)));
   }
 
   // From the menu through the rules page into a battle that has begun, the
@@ -155,7 +169,7 @@ class BattleJourneyTest : public coretest::CoreTest {
       return nullptr;
     }
     EXPECT_FALSE(battle->GetSessionID().empty());
-    grid = test::ScreenMiddle(*battle->NodeSpawner->PositionParent->parent());
+    grid = test::ScreenCentreOf(*battle->NodeSpawner->PositionParent->parent());
     finger = grid;
     eng::Input::InjectTouch(0, eng::TouchPhase::Began, grid);
     eng::Ref<BattleState> ref(battle);
@@ -172,7 +186,7 @@ class BattleJourneyTest : public coretest::CoreTest {
       for (const auto& item : battle->ItemHandler->Spawner->ActiveItems()) {
         auto* check = dynamic_cast<CheckPoint_3x3*>(item.get());
         if (!check || check->WasCollected() || !check->CheckPtHitBox) continue;
-        const eng::Vec2 at = test::ScreenMiddle(*check->CheckPtHitBox);
+        const eng::Vec2 at = test::ScreenCentreOf(*check->CheckPtHitBox);
         if (!(at == finger)) {
           finger = at;
           eng::Input::InjectTouch(0, eng::TouchPhase::Moved, finger);
