@@ -19,10 +19,12 @@
 #include "engine/log.h"
 #include "engine/scene.h"
 #include "engine/world.h"
+#include "screens/delete_account_scene.h"
 #include "screens/login_deep_link_handler.h"
 #include "screens/menu_scenes.h"
 #include "screens/screen_scenes.h"
 #include "store/game_scene_store.h"
+#include "store/store_scene.h"
 
 namespace {
 
@@ -91,6 +93,8 @@ int main(int argc, char** argv) {
   RegisterGameScene(GameSceneStoreLinks());
   RegisterMenuScenes();
   RegisterLoginScenes();
+  RegisterStoreScene();
+  RegisterDeleteAccountScene();
   eng::SceneRegistry::Register("Main", [openScreen](eng::Scene& scene) {
     Main* main = BuildMainScene(scene);
     AddInAppPurchases(*main);
