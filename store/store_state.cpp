@@ -205,7 +205,8 @@ eng::Routine StoreState::FadeBlockerImage(bool show) {
   if (BlockerImage) BlockerImage->SetActive(true);
   while (t < 1) {
     t = eng::Clamp01(t + static_cast<float>(eng::Time::deltaTime()) / kBlockerDuration);
-    if (BlockerImageAffect) BlockerImageAffect->dissolve = start + (end - start) * eng::Clamp01(BlockerCurve.Evaluate(t));
+    const float blend = eng::Clamp01(BlockerCurve.Evaluate(t));
+    if (BlockerImageAffect) BlockerImageAffect->dissolve = start + (end - start) * blend;
     co_await eng::NextFrame();
   }
   if (show && BlockerImage) BlockerImage->SetActive(false);

@@ -124,7 +124,9 @@ class DeleteAccountTest : public screentest::LoginScreensTest {
   int DeleteRequests() {
     std::ifstream in(folder / "backend.log");
     int n = 0;
-    for (std::string line; std::getline(in, line);) n += line.find("[Request] POST player/delete ") != std::string::npos;
+    for (std::string line; std::getline(in, line);) {
+      n += line.find("[Request] POST player/delete ") != std::string::npos;
+    }
     return n;
   }
   void ExpectAccountKeptOnDevice() {
