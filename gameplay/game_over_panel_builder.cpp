@@ -6,8 +6,8 @@
 
 #include "core/text/localization_manager.h"
 #include "core/time/timer_handler.h"
-#include "engine/canvas_group.h"
-#include "engine/image.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
 
 namespace {
 

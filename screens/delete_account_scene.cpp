@@ -7,8 +7,8 @@
 #include <string>
 
 #include "core/text/localization_manager.h"
-#include "engine/game_object.h"
-#include "engine/scene.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/scene.h"
 #include "screens/delete_account_state.h"
 #include "screens/ui_factory.h"
 

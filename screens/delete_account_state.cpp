@@ -8,8 +8,8 @@
 #include "core/data/player_data_manager.h"
 #include "core/net/kesk_api_handler.h"
 #include "core/text/localization_manager.h"
-#include "engine/json.h"
-#include "engine/log.h"
+#include "engine/base/json.h"
+#include "engine/base/log.h"
 
 namespace {
 using P = PlayerDataManager;

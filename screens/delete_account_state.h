@@ -9,10 +9,10 @@
 #include "core/app/state_id.h"
 #include "core/ui/rule_item.h"
 #include "core/ui/rule_page_motion.h"
-#include "engine/game_object.h"
-#include "engine/ref.h"
-#include "engine/routine.h"
-#include "engine/text_label.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/ref.h"
+#include "engine/scene/routine.h"
+#include "engine/ui/text_label.h"
 
 // A screen (StateID DeleteAccount) opened with nothing (back to the main
 // menu) or a boxed StateID to return to. The first page warns and its button

@@ -8,13 +8,13 @@
 #include <string>
 
 #include "core/text/localization_manager.h"
-#include "engine/button.h"
-#include "engine/canvas.h"
-#include "engine/canvas_group.h"
-#include "engine/game_object.h"
-#include "engine/image.h"
-#include "engine/scene.h"
-#include "engine/text_label.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/image.h"
+#include "engine/scene/scene.h"
+#include "engine/ui/text_label.h"
 #include "store/iap_button_handler.h"
 #include "store/store_state.h"
 

@@ -9,10 +9,10 @@
 #include "core/data/player_data_manager.h"
 #include "core/net/kesk_api_handler.h"
 #include "core/text/localization_manager.h"
-#include "engine/json.h"
-#include "engine/log.h"
-#include "engine/number_format.h"
-#include "engine/time.h"
+#include "engine/base/json.h"
+#include "engine/base/log.h"
+#include "engine/base/number_format.h"
+#include "engine/scene/time.h"
 
 namespace {
 using P = PlayerDataManager;

@@ -3,11 +3,11 @@
 // once for the rules, the account deletion and the store.
 #pragma once
 
-#include "engine/animation_curve.h"
-#include "engine/canvas_group.h"
-#include "engine/math.h"
-#include "engine/ref.h"
-#include "engine/routine.h"
+#include "engine/base/animation_curve.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/base/math.h"
+#include "engine/scene/ref.h"
+#include "engine/scene/routine.h"
 
 class RuleItem;
 

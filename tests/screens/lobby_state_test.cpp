@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/data/player_data_manager.h"
-#include "engine/game_object.h"
+#include "engine/scene/game_object.h"
 #include "login_fixture.h"
 
 namespace {

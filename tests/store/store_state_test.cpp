@@ -5,7 +5,7 @@
 
 #include "core/data/player_data_manager.h"
 #include "core/text/localization_manager.h"
-#include "engine/scene.h"
+#include "engine/scene/scene.h"
 #include "screens/screens_fixture.h"
 #include "store/iap_manager.h"
 #include "store/store_scene.h"

@@ -7,14 +7,14 @@
 
 #include <string>
 
-#include "engine/camera.h"
-#include "engine/canvas.h"
-#include "engine/canvas_group.h"
-#include "engine/game_object.h"
-#include "engine/input.h"
-#include "engine/rect_transform.h"
-#include "engine/screen.h"
-#include "engine/test_host.h"
+#include "engine/scene/camera.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/input.h"
+#include "engine/scene/rect_transform.h"
+#include "engine/base/screen.h"
+#include "engine/scene/test_host.h"
 
 namespace test {
 
