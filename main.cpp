@@ -23,6 +23,7 @@
 #include "screens/login_deep_link_handler.h"
 #include "screens/menu_scenes.h"
 #include "screens/screen_scenes.h"
+#include "screens/settings_scene.h"
 #include "store/game_scene_store.h"
 #include "store/store_scene.h"
 
@@ -93,6 +94,7 @@ int main(int argc, char** argv) {
   RegisterGameScene(GameSceneStoreLinks());
   RegisterMenuScenes();
   RegisterLoginScenes();
+  RegisterSettingsScene();
   RegisterStoreScene();
   RegisterDeleteAccountScene();
   eng::SceneRegistry::Register("Main", [openScreen](eng::Scene& scene) {

@@ -20,6 +20,7 @@
 #include "core/data/player_data_manager.h"
 #include "core/data/pref_keys.h"
 #include "core/text/localization_manager.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/input.h"
 #include "engine/base/saved_settings.h"
 #include "engine/scene/scene.h"
@@ -183,7 +184,7 @@ TEST_F(DeleteAccountTest, TheServerDeletesTheDeviceForgetsAllButTheLanguageAndCo
   EXPECT_TRUE(SavedSettings::GetString(PrefKeys::Username).empty());
   EXPECT_FALSE(SavedSettings::HasKey(PrefKeys::AdItemsCollected));
   EXPECT_EQ(SavedSettings::GetInt(PrefKeys::LanguageSettings, -1), kSpanish) << "the language stays";
-  EXPECT_TRUE(test::WhyNotVisible(Control(screen, "WarningPage")).size() > 0) << "the warning has left";
+  EXPECT_FALSE(Control(screen, "WarningPage")->activeInHierarchy()) << "the warning has left";
   EXPECT_EQ(screen->DeleteFailedLabel->text, "");
 
   // The confirmation's button leads to the login screen.
@@ -204,7 +205,8 @@ TEST_F(DeleteAccountTest, ARefusalOrAFailedRequestKeepsEverythingAndSaysWhy) {
   ASSERT_TRUE(Until([&] { return !screen->isDeleting(); }));
   EXPECT_EQ(screen->DeleteFailedLabel->text,
             L::getLocalization("delete_failed", "{value}", L::getLocalization("Unknown player token")));
-  EXPECT_EQ(test::WhyNotVisible(&screen->DeleteFailedLabel->gameObject()), "");
+  EXPECT_TRUE(screen->DeleteFailedLabel->gameObject().activeInHierarchy());
+  EXPECT_GT(eng::CanvasGroup::EffectiveAlpha(screen->DeleteFailedLabel->gameObject()), 0.9f);
   ExpectAccountKeptOnDevice();
   EXPECT_EQ(screen->currentIndex(), 1) << "still on the warning";
   ASSERT_TRUE(Until([&] { return LoadingScreen::sActiveLoadingScreen.get() == nullptr; })) << "the overlay closes";
@@ -234,7 +236,7 @@ TEST_F(DeleteAccountTest, ASecondPressWhileTheDeletionRunsSendsNothingMore) {
   screen->DeleteAccount();
   screen->CloseMenu();  // the way back waits for the answer too
   host->Step();
-  test::ClickVisible(*host, Control(screen, "WarningPage/Delete"));
+  EXPECT_FALSE(test::ClickVisible(*host, Control(screen, "WarningPage/Delete"))) << "the overlay covers the button";
   EXPECT_GE(log().Count("[DeleteAccount] A deletion is already running; the press is ignored"), 1);
   ASSERT_TRUE(Until([&] { return screen->currentIndex() == 2 && !screen->isAnimating(); }));
   host->RunFor(1);
@@ -250,8 +252,8 @@ TEST_F(DeleteAccountTest, EveryPageHasAVisibleWayOut) {
   DeleteAccountState* screen = OpenDeletion();
   ASSERT_NE(screen, nullptr);
   // The warning: delete or keep.
-  EXPECT_EQ(test::WhyNotVisible(Control(screen, "WarningPage/Delete")), "");
-  EXPECT_EQ(test::WhyNotVisible(Control(screen, "WarningPage/Cancel")), "");
+  EXPECT_EQ(test::WhyNotClickable(Control(screen, "WarningPage/Delete")), "");
+  EXPECT_EQ(test::WhyNotClickable(Control(screen, "WarningPage/Cancel")), "");
   // Kept: back where the screen was opened from, the menu by default.
   EXPECT_EQ(screen->returnState(), StateID::MainMenu);
   ASSERT_TRUE(test::ClickVisible(*host, Control(screen, "WarningPage/Cancel")));

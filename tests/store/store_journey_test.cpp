@@ -186,7 +186,7 @@ TEST_F(StoreJourneyTest, FromTheMenuBuyForCookiesAndMoneyThenFromTheLobbyAndBack
   EXPECT_FALSE(store->IAPItemBtns[0]->interactable());
   EXPECT_FALSE(store->IAPItemBtns[1]->interactable());
   ASSERT_TRUE(store->IAPItemBtns[2]->interactable());
-  EXPECT_FALSE(test::WhyNotVisible(Control(screen, "CookiePage/CookieBtn")).empty()) << "the cookie page has left";
+  EXPECT_FALSE(test::WhyNotClickable(Control(screen, "CookiePage/CookieBtn")).empty()) << "the cookie page has left";
 
   // The purchase sheet asks; the player buys; the server grants and the store says so.
   ASSERT_TRUE(test::ClickVisible(*host, &store->IAPItemBtns[2]->gameObject()));

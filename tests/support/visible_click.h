@@ -1,58 +1,65 @@
-// Presses a control the way a player does: a touch down and up at the middle
-// of its rectangle as the screen shows it, through the input layer, so the
-// press only lands when the control is really there to be pressed.
+// Clicks a control the way a player does: at the centre of where it is drawn,
+// through the input layer, and only when a press there would really reach it
+// (shown, not faded out, not covered by something else, interactable).
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "engine/scene/camera.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/input.h"
 #include "engine/scene/rect_transform.h"
-#include "engine/base/screen.h"
+#include "engine/ui/selectable.h"
 #include "engine/scene/test_host.h"
+#include "engine/ui/ui_system.h"
 
 namespace test {
 
-// The middle of `object`'s rectangle in screen pixels, through the camera
-// that draws its root canvas (none for an overlay).
-inline eng::Vec2 ScreenMiddleOf(const eng::GameObject& object) {
-  eng::Canvas* canvas = object.GetComponentInParent<eng::Canvas>();
-  const eng::Camera* camera = canvas ? canvas->rootCanvas()->eventCamera() : nullptr;
-  const auto corners = object.rectTransform().GetWorldCorners();
-  return eng::RectTransformUtility::WorldToScreenPoint(camera, (corners[0] + corners[2]) * 0.5f);
+// The screen pixel at the centre of `control`'s rectangle, seen through its
+// canvas's camera.
+inline eng::Vec2 ScreenCentreOf(const eng::GameObject& control) {
+  const auto corners = control.rectTransform().GetWorldCorners();
+  const eng::Vec3 centre = (corners[0] + corners[2]) * 0.5f;
+  const eng::Canvas* canvas = control.GetComponentInParent<eng::Canvas>();
+  const eng::Camera* camera = nullptr;
+  if (canvas != nullptr) {
+    if (eng::Canvas* root = const_cast<eng::Canvas*>(canvas)->rootCanvas()) camera = root->eventCamera();
+  }
+  return eng::RectTransformUtility::WorldToScreenPoint(camera, centre);
 }
 
-// Why a player could not see `object` now, or "" when they can: it must be
-// active, inside the screen, and not under a fully transparent group.
-inline std::string WhyNotVisible(const eng::GameObject* object) {
-  if (object == nullptr) return "the control is gone";
-  if (!object->activeInHierarchy()) return object->name() + " is not shown";
-  for (const eng::GameObject* o = object; o != nullptr; o = o->parent()) {
-    const auto* group = o->GetComponent<eng::CanvasGroup>();
-    if (group != nullptr && group->alpha <= 0.01f) return object->name() + " is transparent (" + o->name() + ")";
+// Why a press at `control`'s centre would not reach it, or "" when it would.
+// Needs the UI system installed and a frame run since the layout changed.
+inline std::string WhyNotClickable(const eng::GameObject* control) {
+  if (control == nullptr) return "the control is gone";
+  const std::string name = "\"" + control->name() + "\"";
+  if (!control->activeInHierarchy()) return name + " is not shown";
+  if (eng::CanvasGroup::EffectiveAlpha(*control) < 0.05f) return name + " is faded out";
+  if (!eng::CanvasGroup::AllowsInteraction(*control)) return name + " is locked by its canvas group";
+  if (const auto* selectable = control->GetComponent<eng::Selectable>(); selectable && !selectable->IsInteractable()) {
+    return name + " is not interactable";
   }
-  const eng::Vec2 at = ScreenMiddleOf(*object);
-  if (at.x < 0 || at.y < 0 || at.x > eng::Screen::width() || at.y > eng::Screen::height()) {
-    return object->name() + " is off the screen";
+  eng::UiSystem* ui = eng::UiSystem::Current();
+  if (ui == nullptr) return "no UI system is installed";
+  eng::GameObject* hit = ui->Raycast(ScreenCentreOf(*control));
+  for (const eng::GameObject* o = hit; o != nullptr; o = o->parent()) {
+    if (o == control) return "";
   }
-  return "";
+  return name + " is covered by " + (hit ? "\"" + hit->name() + "\"" : std::string("nothing that takes presses"));
 }
 
-// Taps the middle of `object` (finger 9, so a test's own held finger stays
-// down): a touch begins, one frame, the touch ends, one frame. Fails, without
-// touching, when the player could not see the control.
-inline ::testing::AssertionResult ClickVisible(eng::TestHost& host, const eng::GameObject* object) {
-  const std::string why = WhyNotVisible(object);
-  if (!why.empty()) return ::testing::AssertionFailure() << why;
-  const eng::Vec2 at = ScreenMiddleOf(*object);
-  eng::Input::InjectTouch(9, eng::TouchPhase::Began, at);
+// A finger goes down on `control`'s centre for one frame and lifts the next.
+// Fails, pressing nothing, when the press would not reach the control.
+inline ::testing::AssertionResult ClickVisible(eng::TestHost& host, const eng::GameObject* control) {
+  const std::string why = WhyNotClickable(control);
+  if (!why.empty()) return ::testing::AssertionFailure() << "cannot click: " << why;
+  const eng::Vec2 at = ScreenCentreOf(*control);
+  eng::Input::InjectTouch(0, eng::TouchPhase::Began, at);
   host.Step();
-  eng::Input::InjectTouch(9, eng::TouchPhase::Ended, at);
+  eng::Input::InjectTouch(0, eng::TouchPhase::Ended, at);
   host.Step();
   return ::testing::AssertionSuccess();
 }
