@@ -7,6 +7,8 @@
 #include "core/app/state_manager.h"
 #include "core/data/player_data_manager.h"
 #include "core/time/event_timer_handler.h"
+#include "core/time/show_event_pinger.h"
+#include "core/ui/show_status_notice.h"
 #include "core/text/localization_manager.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -146,6 +148,11 @@ void BuildMainMenu(eng::Scene& scene) {
   eng::GameObject* info = Stretch(root->CreateChild("PlayerInfo"));
   menu->PlayerInfoCanvas = info->AddComponent<eng::CanvasGroup>();
   LText(info, "PrizeTitle", "scene_grand_prize", 44, 0, 820, 900, 60, kGold);
+  // The show status is polled here too, so the menu refreshes itself once
+  // the backend answers; the notice says so while it does not.
+  root->AddComponent<ShowEventPinger>();
+  auto* notice = root->AddComponent<ShowStatusNotice>();
+  notice->NoticeLabel = Text(root, "ShowStatusNotice", "", 34, 0, 900, 1000, 50);
   menu->GrandPrizeLabel = Text(info, "GrandPrize", "$0", 110, 0, 720, 900, 130);
   LText(info, "CookiesTitle", "scene_cookies", 36, -260, 610, 400, 50, kGold);
   menu->CookeLabel = Text(info, "Cookies", "0", 64, -260, 545, 400, 80);
@@ -318,6 +325,8 @@ void BuildStats(eng::Scene& scene) {
   LBtn(mine, "ShareSquare", "scene_share_square", -250, -120, 440, 130, kBlue, screen, call(&StatsState::ShareInstagram), 40);
   LBtn(mine, "ShareTall", "scene_share_tall", 250, -120, 440, 130, kBlue, screen, call(&StatsState::ShareTwitter), 40);
   screen->StatsBtn = mine;
+  // Why a player with lives left is out: no finger on the grid at the countdown's end.
+  screen->OutAtCountdownText = LText(mine, "OutAtCountdown", "stats_out_at_countdown", 34, 0, -230, 960, 50, kGold);
 
   // Signed out: an invitation instead.
   eng::GameObject* none = Stretch(root->CreateChild("NoAuthObj"));
