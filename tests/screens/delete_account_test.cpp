@@ -32,6 +32,7 @@
 #include "screens/main_menu_state.h"
 #include "screens/menu_scenes.h"
 #include "support/visible_click.h"
+#include "support/wait.h"
 
 namespace {
 
@@ -39,7 +40,6 @@ using P = PlayerDataManager;
 using L = LocalizationManager;
 using eng::SavedSettings;
 constexpr const char* kPlayer = "leaver";
-constexpr double kDeadline = 60;  // seconds of real time for anything that waits on the backend
 constexpr int kSpanish = 1;
 
 TEST(DeleteAccountWarning, NamesTheLivesOrSaysThereAreNone) {
@@ -77,13 +77,7 @@ class DeleteAccountTest : public screentest::LoginScreensTest {
   }
 
   bool Until(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kDeadline);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      host->Step();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
+    return test::WaitFor(done, [this] { host->Step(); });
   }
 
   eng::Json Post(const std::string& path, const eng::Json& payload) {

@@ -33,12 +33,12 @@
 #include "store/store_scene.h"
 #include "store/store_state.h"
 #include "support/visible_click.h"
+#include "support/wait.h"
 
 namespace {
 
 using P = PlayerDataManager;
 constexpr const char* kPlayer = "shopper";
-constexpr double kDeadline = 60;  // seconds of real time for anything that waits on the backend
 
 class StoreJourneyTest : public screentest::LoginScreensTest {
  protected:
@@ -68,15 +68,9 @@ class StoreJourneyTest : public screentest::LoginScreensTest {
     LoginScreensTest::TearDown();
   }
 
-  // Frames until `done` holds or kDeadline seconds of real time have passed.
+  // Frames until `done` holds, or the wall-clock deadline for waits on the backend.
   bool Until(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kDeadline);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      host->Step();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
+    return test::WaitFor(done, [this] { host->Step(); });
   }
 
   eng::Json Post(const std::string& path, const eng::Json& payload) {
