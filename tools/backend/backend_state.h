@@ -90,7 +90,7 @@ struct Show {
   int show_id = 1;
   int prize = 100000;
   bool battle_mode = true;   // the demo show offers battles before it starts
-  bool store_mode = false;   // off until the store screen exists
+  bool store_mode = true;    // and the store
   bool ads_enabled = true;
   bool instant_verify = false;  // sign-in type "v": create answers as verified
   bool sms_sign_in = true;      // the "auth" switches sent in "settings"

@@ -172,9 +172,10 @@ int main(int argc, char** argv) {
     if (opts.has_show_in) {
       show.start_time = b.Now() + static_cast<int64_t>(opts.show_in);
       ++show.show_id;
-      // A new demo show offers battles before it starts, even when the state
+      // A new demo show offers battles and the store, even when the state
       // file was written by an older backend with them off.
       show.battle_mode = true;
+      show.store_mode = true;
     }
     if (!opts.phase.empty()) show.phase_pin = opts.phase;
     b.Save();
