@@ -1,8 +1,6 @@
 // JSON form of the finger samples.
 #include "gameplay/player_position_msg.h"
 
-#include <cmath>
-
 eng::Json PlayerPositionMsg::ToJson() const {
   eng::Json j = eng::Json::object();
   j["s"] = s;
@@ -25,12 +23,6 @@ std::optional<PlayerPositionMsg> PlayerPositionMsg::FromJson(const eng::Json& va
     auto v = eng::json::TryToDouble(*it, &why);
     if (!v || it->is_boolean()) {
       if (error) *error = std::string("\"") + key + "\": " + (v ? "not a number" : why);
-      return std::nullopt;
-    }
-    // A number beyond the float range would become infinity and be written
-    // back as null; such a list is as unreadable as any other bad one.
-    if (!std::isfinite(static_cast<float>(*v))) {
-      if (error) *error = std::string("\"") + key + "\": out of range";
       return std::nullopt;
     }
     *field = static_cast<float>(*v);

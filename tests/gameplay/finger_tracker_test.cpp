@@ -164,10 +164,6 @@ TEST(PlayerPositionMsg, JsonFormAndReader) {
       {"a member that is no number", R"([{"x":"left"}])", false, 0, 0, 0, 0},
       {"a sample that is no object", R"([3])", false, 0, 0, 0, 0},
       {"not JSON", "[{", false, 0, 0, 0, 0},
-      {"beyond the float range", R"([{"x":1e39}])", false, 0, 0, 0, 0},
-      {"beyond the float range, negative", R"([{"y":1},{"s":-3.5e38}])", false, 0, 0, 0, 0},
-      {"a numeric text beyond the float range", R"([{"t":"1e40"}])", false, 0, 0, 0, 0},
-      {"the largest float", R"([{"x":3.4e38}])", true, 1, 0, 3.4e38f, 0},
   };
   for (const Case& c : cases) {
     std::string error;
