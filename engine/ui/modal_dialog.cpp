@@ -12,6 +12,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/input.h"
 #include "engine/ui/text_label.h"
 #include "engine/ui/text_measurer.h"
 
@@ -58,6 +59,22 @@ State& S() {
   return state;
 }
 
+// The back key (Escape on the desktop) presses the last button: the answer
+// that commits the player to nothing, as closing a system dialog does.
+class BackKeyAnswer : public Component {
+ public:
+  int dialogId = 0;
+
+ protected:
+  void Update() override {
+    if (!Input::GetRawKeyDown(KeyCode::Escape)) return;
+    const State& s = S();
+    if (!s.queue.empty() && s.queue.front().id == dialogId) {
+      ModalDialogs::Press(static_cast<int>(s.queue.front().content.buttons.size()) - 1);
+    }
+  }
+};
+
 GameObject* Box(GameObject* parent, const char* name, Vec2 center, Vec2 size, Color color) {
   GameObject* o = parent->CreateChild(name);
   o->rectTransform().SetSizeDelta(size);
@@ -88,6 +105,7 @@ void Build(World& world, const Entry& entry) {
   auto* canvas = root->AddComponent<Canvas>();
   canvas->renderMode = Canvas::RenderMode::ScreenSpaceOverlay;
   canvas->sortingOrder = ModalDialogs::kSortingOrder;
+  root->AddComponent<BackKeyAnswer>()->dialogId = entry.id;
   GameObject* backdrop = Box(root, "Backdrop", {0, 0}, {0, 0}, kBackdropColor);
   Stretch(backdrop);
 
@@ -126,6 +144,7 @@ void Build(World& world, const Entry& entry) {
     top -= kButtonHeight + kButtonGap;
   }
   S().panel = root;
+  Input::SetHeldByModal(true);
 }
 
 // Puts the front dialog on screen when its panel is missing (first shown, or
@@ -147,6 +166,7 @@ void TakeDown() {
     Destroy(panel);
   }
   s.panel.reset();
+  Input::SetHeldByModal(false);
 }
 
 }  // namespace

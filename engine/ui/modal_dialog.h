@@ -24,6 +24,9 @@ struct ModalDialogContent {
 // the whole screen, which takes every press so nothing beneath it is pressed,
 // and a card with the title, the text and the buttons stacked in index
 // order. It is laid out in units of the 1080 by 1920 reference canvas.
+// While it is up the panel holds the input (Input::SetHeldByModal): the
+// screens beneath see no touches, mouse buttons, keys or text, and the back
+// key (Escape) presses the last button.
 // Nothing is paused: frames, routines and game time go on while it is up.
 // Pressing a button takes the panel away, calls the dialog's answer with the
 // button's index, then puts up the next queued dialog, if any.

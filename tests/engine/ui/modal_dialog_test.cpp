@@ -49,6 +49,26 @@ class Ticker : public eng::Component {
   }
 };
 
+// What the screen's own code reads from Input each frame, as the battle's
+// finger and swipe readers and the back button do.
+class InputReader : public eng::Component {
+ public:
+  int touchFrames = 0;
+  int buttonFrames = 0;
+  int releases = 0;
+  int backKeys = 0;
+  std::string typed;
+
+ protected:
+  void Update() override {
+    if (eng::Input::touchCount() > 0) ++touchFrames;
+    if (eng::Input::GetMouseButton(0)) ++buttonFrames;
+    if (eng::Input::GetMouseButtonUp(0)) ++releases;
+    if (eng::Input::GetKeyDown(eng::KeyCode::Escape)) ++backKeys;
+    typed += eng::Input::inputString();
+  }
+};
+
 class ModalDialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -158,6 +178,47 @@ TEST_F(ModalDialogTest, TheGameRunsOnBehindThePanelAndNothingBeneathIsPressed) {
   EXPECT_EQ(host.world().FindObject(ModalDialogs::kObjectName), nullptr) << "the panel is gone";
   Tap({980, 100});
   EXPECT_EQ(underClicks, 1) << "the screen takes taps again";
+}
+
+TEST_F(ModalDialogTest, TheScreenBeneathReadsNoTouchKeyOrTextWhileThePanelIsUp) {
+  BuildScreen();
+  auto* reader = host.CreateObject("Reader")->AddComponent<InputReader>();
+  // A finger already down when the dialog comes belongs to the panel from then on.
+  eng::Input::InjectTouch(1, eng::TouchPhase::Began, {100, 100});
+  host.Step();
+  ASSERT_EQ(reader->touchFrames, 1);
+  std::vector<int> answers;
+  ModalDialogs::Show({"Tovalin", "The lobby is now open!", {"OK", "Later"}}, [&](int b) { answers.push_back(b); });
+  host.Steps(3);
+  eng::Input::InjectTouch(1, eng::TouchPhase::Ended, {100, 100});
+  host.Step();
+  eng::Input::InjectText("abc");
+  host.Step();
+  ASSERT_TRUE(TapDialogButton(0));  // the click that answers
+  EXPECT_EQ(answers, std::vector<int>{0});
+  host.Steps(2);
+  EXPECT_EQ(reader->touchFrames, 1) << "no touch reached the screen while the panel was up";
+  EXPECT_EQ(reader->buttonFrames, 1);
+  EXPECT_EQ(reader->releases, 0) << "neither the held finger's end nor the answering click";
+  EXPECT_EQ(reader->typed, "");
+
+  // The back key presses the last button and stays with the panel.
+  ModalDialogs::Show({"Tovalin", "Again?", {"Yes", "No"}}, [&](int b) { answers.push_back(b); });
+  host.Step();
+  eng::Input::InjectBack();
+  host.Steps(2);
+  EXPECT_EQ(answers, (std::vector<int>{0, 1}));
+  EXPECT_FALSE(ModalDialogs::isShowing());
+  EXPECT_EQ(reader->backKeys, 0);
+
+  // With the panel gone the screen reads everything again.
+  eng::Input::InjectBack();
+  eng::Input::InjectText("d");
+  Tap({980, 100});
+  EXPECT_EQ(reader->backKeys, 1);
+  EXPECT_EQ(reader->typed, "d");
+  EXPECT_EQ(reader->releases, 1);
+  EXPECT_EQ(underClicks, 1);
 }
 
 TEST_F(ModalDialogTest, DialogsQueueAndEachAnswersWithThePressedButton) {
