@@ -21,6 +21,7 @@
 #include "engine/ui/input.h"
 #include "engine/ui/modal_dialog.h"
 #include "engine/ui/ui_system.h"
+#include "support/visible_click.h"
 
 namespace {
 
@@ -198,7 +199,8 @@ TEST_F(PromptTest, WithAWindowTheQuestionIsAPanelOverTheScreenAndItsLoadingOverl
   eng::GameObject* screen = host->CreateObject("Screen");
   screen->AddComponent<eng::Canvas>()->renderMode = eng::Canvas::RenderMode::ScreenSpaceOverlay;
   eng::GameObject* under = screen->CreateChild("Play");
-  under->rectTransform().SetSizeDelta({1080, 1920});
+  under->rectTransform().SetSizeDelta({200, 120});
+  under->rectTransform().SetAnchoredPosition({-400, -820});
   under->AddComponent<eng::Image>();
   int underClicks = 0;
   under->AddComponent<eng::Button>()->onClick.AddListener([&] { ++underClicks; });
@@ -219,9 +221,10 @@ TEST_F(PromptTest, WithAWindowTheQuestionIsAPanelOverTheScreenAndItsLoadingOverl
   ASSERT_NE(panel, nullptr);
   eng::GameObject* yes = panel->Find("Card/Button0");
   ASSERT_NE(yes, nullptr);
-  const eng::Vec2 at = eng::RectTransformUtility::WorldToScreenPoint(nullptr, yes->rectTransform().position());
-  EXPECT_EQ(eng::UiSystem::Current()->Raycast(at), yes) << "the panel sorts above the screen and its overlay";
-  EXPECT_EQ(eng::UiSystem::Current()->Raycast({10, 10}), panel->Find("Backdrop"));
+  EXPECT_EQ(test::WhyNotClickable(under), "\"Play\" is covered by \"Backdrop\"");
+  // The mouse, as the player at the desktop clicks.
+  const eng::Vec2 at = test::ScreenCentreOf(*yes);
+  ASSERT_EQ(test::WhyNotClickable(yes), "") << "the panel sorts above the screen and its overlay";
   eng::Input::InjectMouseButton(true, at);
   host->Step();
   eng::Input::InjectMouseButton(false, at);
