@@ -2,7 +2,7 @@
 // (bombs warning and firing, checkpoints counting), with the hit tests.
 #include <benchmark/benchmark.h>
 
-#include "engine/random.h"
+#include "engine/base/random.h"
 #include "tests/gameplay/play_field.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "engine/rendered_text.h"
+#include "engine/ui/rendered_text.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // Curve evaluation: find the segment around t and run its Hermite polynomial.
-#include "engine/animation_curve.h"
+#include "engine/base/animation_curve.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
-#include "engine/log.h"
+#include "engine/base/log.h"
 
 namespace eng {
 

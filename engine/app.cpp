@@ -1,28 +1,28 @@
 // The application loop: one frame per tick of the target rate, sleeping out
 // the rest of each tick so the game never spins a core.
-#include "engine/app.h"
+#include "engine/platform/app.h"
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
 
-#include "engine/application.h"
-#include "engine/client_config.h"
-#include "engine/clock.h"
-#include "engine/data_folder.h"
-#include "engine/desktop_services.h"
-#include "engine/display.h"
-#include "engine/input.h"
-#include "engine/log.h"
-#include "engine/number_format.h"
-#include "engine/purchase_sheet.h"
-#include "engine/screen.h"
-#include "engine/ui_renderer.h"
-#include "engine/ui_system.h"
-#include "engine/window.h"
-#include "engine/web.h"
-#include "engine/world.h"
+#include "engine/platform/application.h"
+#include "engine/base/client_config.h"
+#include "engine/base/clock.h"
+#include "engine/base/data_folder.h"
+#include "engine/platform/desktop_services.h"
+#include "engine/render/display.h"
+#include "engine/ui/input.h"
+#include "engine/base/log.h"
+#include "engine/base/number_format.h"
+#include "engine/platform/purchase_sheet.h"
+#include "engine/base/screen.h"
+#include "engine/ui/ui_renderer.h"
+#include "engine/ui/ui_system.h"
+#include "engine/platform/window.h"
+#include "engine/net/web.h"
+#include "engine/scene/world.h"
 
 namespace eng {
 namespace {

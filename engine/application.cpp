@@ -1,13 +1,13 @@
 // Low-memory notification, sleep time-out and the asset cache.
-#include "engine/application.h"
+#include "engine/platform/application.h"
 
 #include <csignal>
 #include <filesystem>
 #include <map>
 
-#include "engine/log.h"
-#include "engine/resources.h"
-#include "engine/world.h"
+#include "engine/base/log.h"
+#include "engine/scene/resources.h"
+#include "engine/scene/world.h"
 
 namespace eng {
 namespace {

@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/async_operation.h"
-#include "engine/event.h"
-#include "engine/texture.h"
+#include "engine/scene/async_operation.h"
+#include "engine/scene/event.h"
+#include "engine/render/texture.h"
 
 namespace eng {
 

@@ -1,5 +1,5 @@
 // Temporary file, fsync, rename: the one way the game replaces a file it must not lose.
-#include "engine/atomic_file.h"
+#include "engine/base/atomic_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

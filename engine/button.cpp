@@ -1,5 +1,5 @@
 // Button clicks.
-#include "engine/button.h"
+#include "engine/ui/button.h"
 
 namespace eng {
 

@@ -1,8 +1,8 @@
 // A tappable control: runs its listeners when released over itself.
 #pragma once
 
-#include "engine/event.h"
-#include "engine/selectable.h"
+#include "engine/scene/event.h"
+#include "engine/ui/selectable.h"
 
 namespace eng {
 

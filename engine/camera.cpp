@@ -1,12 +1,12 @@
 // Camera registry and the world/screen mapping of an orthographic view.
-#include "engine/camera.h"
+#include "engine/scene/camera.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "engine/game_object.h"
-#include "engine/rect_transform.h"
-#include "engine/screen.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/rect_transform.h"
+#include "engine/base/screen.h"
 
 namespace eng {
 namespace {

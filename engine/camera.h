@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "engine/component.h"
-#include "engine/math.h"
+#include "engine/scene/component.h"
+#include "engine/base/math.h"
 
 namespace eng {
 

@@ -1,12 +1,12 @@
 // Canvas registry, scaling and root placement.
-#include "engine/canvas.h"
+#include "engine/ui/canvas.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "engine/camera.h"
-#include "engine/game_object.h"
-#include "engine/screen.h"
+#include "engine/scene/camera.h"
+#include "engine/scene/game_object.h"
+#include "engine/base/screen.h"
 
 namespace eng {
 namespace {

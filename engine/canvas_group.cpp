@@ -1,5 +1,5 @@
 // Combining nested canvas groups.
-#include "engine/canvas_group.h"
+#include "engine/ui/canvas_group.h"
 
 namespace eng {
 namespace {

@@ -2,7 +2,7 @@
 // the tree, and switches for interaction and for catching pointer hits.
 #pragma once
 
-#include "engine/component.h"
+#include "engine/scene/component.h"
 
 namespace eng {
 

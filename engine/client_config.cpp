@@ -1,5 +1,5 @@
 // The three layers of client settings and the checks each value passes.
-#include "engine/client_config.h"
+#include "engine/base/client_config.h"
 
 #include <sys/stat.h>
 
@@ -9,9 +9,9 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
-#include "engine/atomic_file.h"
-#include "engine/data_folder.h"
-#include "engine/log.h"
+#include "engine/base/atomic_file.h"
+#include "engine/base/data_folder.h"
+#include "engine/base/log.h"
 
 namespace eng {
 namespace {

@@ -1,5 +1,5 @@
 // The system clock and the test clock.
-#include "engine/clock.h"
+#include "engine/base/clock.h"
 
 #include <time.h>
 

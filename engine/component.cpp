@@ -1,10 +1,10 @@
 // Component hooks, enabling and routine ownership.
-#include "engine/component.h"
+#include "engine/scene/component.h"
 
 #include <algorithm>
 
-#include "engine/log.h"
-#include "engine/world.h"
+#include "engine/base/log.h"
+#include "engine/scene/world.h"
 
 namespace eng {
 

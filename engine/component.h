@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/ref.h"
-#include "engine/routine.h"
+#include "engine/scene/ref.h"
+#include "engine/scene/routine.h"
 
 namespace eng {
 
@@ -95,7 +95,7 @@ void Destroy(const Ref<T>& ref) {
 
 }  // namespace eng
 
-#include "engine/game_object.h"
+#include "engine/scene/game_object.h"
 
 namespace eng {
 template <class T>

@@ -1,8 +1,8 @@
 // Fitting a rectangle to its content.
-#include "engine/content_size_fitter.h"
+#include "engine/ui/content_size_fitter.h"
 
-#include "engine/game_object.h"
-#include "engine/layout_rebuilder.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/layout_rebuilder.h"
 
 namespace eng {
 

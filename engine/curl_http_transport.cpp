@@ -1,14 +1,14 @@
 // Transfers on libcurl: one easy handle per request, all on one multi handle
 // that the frame steps without waiting.
-#include "engine/curl_http_transport.h"
+#include "engine/net/curl_http_transport.h"
 
 #include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
 
-#include "engine/http_client.h"
-#include "engine/log.h"
+#include "engine/net/http_client.h"
+#include "engine/base/log.h"
 
 namespace eng {
 namespace {

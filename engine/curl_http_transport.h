@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/http_transport.h"
+#include "engine/net/http_transport.h"
 
 namespace eng {
 

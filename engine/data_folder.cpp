@@ -1,5 +1,5 @@
 // Chooses and creates the data folder; see data_folder.h for the order of sources.
-#include "engine/data_folder.h"
+#include "engine/base/data_folder.h"
 
 #include <pwd.h>
 #include <sys/stat.h>
@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <set>
 
-#include "engine/log.h"
+#include "engine/base/log.h"
 
 namespace eng {
 namespace {

@@ -1,5 +1,5 @@
 // Calendar arithmetic, zone conversion and the date texts; see date_time.h.
-#include "engine/date_time.h"
+#include "engine/base/date_time.h"
 
 #include <algorithm>
 #include <cctype>

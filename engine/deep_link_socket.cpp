@@ -1,6 +1,6 @@
 // The desktop's link hand-over between two starts of the game: a local
 // socket next to the player's settings.
-#include "engine/deep_link_socket.h"
+#include "engine/platform/deep_link_socket.h"
 
 #include <poll.h>
 #include <sys/socket.h>
@@ -13,9 +13,9 @@
 #include <cstring>
 #include <utility>
 
-#include "engine/data_folder.h"
-#include "engine/deep_links.h"
-#include "engine/log.h"
+#include "engine/base/data_folder.h"
+#include "engine/platform/deep_links.h"
+#include "engine/base/log.h"
 
 namespace eng {
 namespace {

@@ -1,13 +1,13 @@
 // Deep links for the desktop: from the command line, from the in-app web
 // view, or injected by tests.
-#include "engine/deep_links.h"
+#include "engine/platform/deep_links.h"
 
 #include <algorithm>
 #include <cctype>
 #include <utility>
 
-#include "engine/log.h"
-#include "engine/main_thread_queue.h"
+#include "engine/base/log.h"
+#include "engine/scene/main_thread_queue.h"
 
 namespace eng {
 namespace {

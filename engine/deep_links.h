@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/event.h"
+#include "engine/scene/event.h"
 
 namespace eng {
 

@@ -1,9 +1,9 @@
 // SDL message boxes for the desktop's notifications and popups.
-#include "engine/desktop_message_box.h"
+#include "engine/platform/desktop_message_box.h"
 
 #include <SDL2/SDL.h>
 
-#include "engine/log.h"
+#include "engine/base/log.h"
 
 namespace eng {
 

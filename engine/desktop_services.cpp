@@ -1,12 +1,12 @@
 // Switches the share sheet, notifications and popup plugin from their test
 // doubles to what a person at the desktop sees.
-#include "engine/desktop_services.h"
+#include "engine/platform/desktop_services.h"
 
-#include "engine/desktop_message_box.h"
-#include "engine/local_notifications.h"
-#include "engine/log.h"
-#include "engine/native_dialogs.h"
-#include "engine/share_sheet.h"
+#include "engine/platform/desktop_message_box.h"
+#include "engine/platform/local_notifications.h"
+#include "engine/base/log.h"
+#include "engine/platform/native_dialogs.h"
+#include "engine/platform/share_sheet.h"
 
 namespace eng {
 

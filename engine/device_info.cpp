@@ -1,6 +1,6 @@
 // Reads the machine's facts from uname, /etc/os-release, /proc and /sys, and
 // keeps the device id in its own file.
-#include "engine/device_info.h"
+#include "engine/platform/device_info.h"
 
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -16,9 +16,9 @@
 #include <optional>
 #include <random>
 
-#include "engine/atomic_file.h"
-#include "engine/data_folder.h"
-#include "engine/log.h"
+#include "engine/base/atomic_file.h"
+#include "engine/base/data_folder.h"
+#include "engine/base/log.h"
 
 namespace eng {
 namespace {

@@ -1,11 +1,11 @@
 // The frame buffer and its drawers.
-#include "engine/display.h"
+#include "engine/render/display.h"
 
 #include <vector>
 
-#include "engine/log.h"
-#include "engine/screen.h"
-#include "engine/world.h"
+#include "engine/base/log.h"
+#include "engine/base/screen.h"
+#include "engine/scene/world.h"
 
 namespace eng {
 namespace {

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/render_target.h"
+#include "engine/render/render_target.h"
 
 namespace eng {
 

@@ -1,5 +1,5 @@
 // Dropdown value and caption.
-#include "engine/dropdown.h"
+#include "engine/ui/dropdown.h"
 
 #include <algorithm>
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/event.h"
-#include "engine/selectable.h"
-#include "engine/sprite.h"
-#include "engine/text_label.h"
+#include "engine/scene/event.h"
+#include "engine/ui/selectable.h"
+#include "engine/render/sprite.h"
+#include "engine/ui/text_label.h"
 
 namespace eng {
 

@@ -1,5 +1,5 @@
 // Scripted answers for the HTTP client's tests.
-#include "engine/fake_http_transport.h"
+#include "engine/net/fake_http_transport.h"
 
 #include <algorithm>
 #include <utility>

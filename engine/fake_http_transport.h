@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "engine/http_transport.h"
+#include "engine/net/http_transport.h"
 
 namespace eng {
 

@@ -1,5 +1,5 @@
 // Font lookup on the system and the glyph cache over SDL_ttf.
-#include "engine/font_cache.h"
+#include "engine/render/font_cache.h"
 
 #include <SDL_ttf.h>
 
@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "engine/log.h"
+#include "engine/base/log.h"
 
 namespace eng {
 namespace {

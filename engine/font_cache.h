@@ -9,7 +9,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "engine/texture.h"
+#include "engine/render/texture.h"
 
 typedef struct _TTF_Font TTF_Font;
 

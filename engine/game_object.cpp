@@ -1,11 +1,11 @@
 // The object tree: children, activation and re-parenting.
-#include "engine/game_object.h"
+#include "engine/scene/game_object.h"
 
 #include <algorithm>
 
-#include "engine/component.h"
-#include "engine/log.h"
-#include "engine/world.h"
+#include "engine/scene/component.h"
+#include "engine/base/log.h"
+#include "engine/scene/world.h"
 
 namespace eng {
 namespace {

@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/rect_transform.h"
-#include "engine/ref.h"
+#include "engine/scene/rect_transform.h"
+#include "engine/scene/ref.h"
 
 namespace eng {
 

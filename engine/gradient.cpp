@@ -1,5 +1,5 @@
 // Gradient evaluation: one lookup over the colour keys, one over the alpha keys.
-#include "engine/gradient.h"
+#include "engine/base/gradient.h"
 
 #include <algorithm>
 #include <utility>

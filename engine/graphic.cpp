@@ -1,9 +1,9 @@
 // Shared behaviour of drawn widgets.
-#include "engine/graphic.h"
+#include "engine/ui/graphic.h"
 
-#include "engine/canvas.h"
-#include "engine/canvas_group.h"
-#include "engine/game_object.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/scene/game_object.h"
 
 namespace eng {
 

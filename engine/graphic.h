@@ -2,8 +2,8 @@
 // pointers, and the combined colour the renderer should paint with.
 #pragma once
 
-#include "engine/component.h"
-#include "engine/math.h"
+#include "engine/scene/component.h"
+#include "engine/base/math.h"
 
 namespace eng {
 

@@ -1,13 +1,13 @@
 // Request checks, form encoding and the hand-back of finished transfers to
 // their operations and callbacks.
-#include "engine/http_client.h"
+#include "engine/net/http_client.h"
 
 #include <curl/curl.h>
 
 #include <string_view>
 #include <utility>
 
-#include "engine/curl_http_transport.h"
+#include "engine/net/curl_http_transport.h"
 
 namespace eng {
 namespace {

@@ -10,9 +10,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/async_operation.h"
-#include "engine/http_request.h"
-#include "engine/http_transport.h"
+#include "engine/scene/async_operation.h"
+#include "engine/net/http_request.h"
+#include "engine/net/http_transport.h"
 
 namespace eng {
 

@@ -1,6 +1,6 @@
 // Builders for requests and the rules that turn a server's status into the
 // error text the game shows and logs.
-#include "engine/http_request.h"
+#include "engine/net/http_request.h"
 
 #include <cctype>
 #include <utility>

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/http_request.h"
+#include "engine/net/http_request.h"
 
 namespace eng {
 

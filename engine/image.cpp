@@ -1,7 +1,7 @@
 // Image sizing helpers.
-#include "engine/image.h"
+#include "engine/ui/image.h"
 
-#include "engine/game_object.h"
+#include "engine/scene/game_object.h"
 
 namespace eng {
 

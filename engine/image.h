@@ -2,9 +2,9 @@
 // nodes, with a dissolve factor for the screens' fade-out effect.
 #pragma once
 
-#include "engine/graphic.h"
-#include "engine/layout_source.h"
-#include "engine/sprite.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/layout_source.h"
+#include "engine/render/sprite.h"
 
 namespace eng {
 

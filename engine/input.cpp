@@ -1,12 +1,12 @@
 // The per-frame input state and the queue between the platform and a frame.
-#include "engine/input.h"
+#include "engine/ui/input.h"
 
 #include <algorithm>
 #include <bitset>
 #include <vector>
 
-#include "engine/log.h"
-#include "engine/screen.h"
+#include "engine/base/log.h"
+#include "engine/base/screen.h"
 
 namespace eng {
 namespace {

@@ -1,11 +1,11 @@
 // Typing into a text field.
-#include "engine/input_field.h"
+#include "engine/ui/input_field.h"
 
 #include <cmath>
 
-#include "engine/input.h"
-#include "engine/time.h"
-#include "engine/ui_system.h"
+#include "engine/ui/input.h"
+#include "engine/scene/time.h"
+#include "engine/ui/ui_system.h"
 
 namespace eng {
 namespace {

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "engine/event.h"
-#include "engine/selectable.h"
-#include "engine/text_label.h"
+#include "engine/scene/event.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/text_label.h"
 
 namespace eng {
 

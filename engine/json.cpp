@@ -1,12 +1,12 @@
 // The conversion rules shared by every reader of server values; see json.h.
-#include "engine/json.h"
+#include "engine/base/json.h"
 
 #include <cctype>
 #include <charconv>
 #include <cmath>
 #include <limits>
 
-#include "engine/number_format.h"
+#include "engine/base/number_format.h"
 
 namespace eng::json {
 namespace {

@@ -2,8 +2,8 @@
 // to keep a child out of its group's layout.
 #pragma once
 
-#include "engine/component.h"
-#include "engine/layout_source.h"
+#include "engine/scene/component.h"
+#include "engine/ui/layout_source.h"
 
 namespace eng {
 

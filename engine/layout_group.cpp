@@ -1,10 +1,10 @@
 // Row and column placement.
-#include "engine/layout_group.h"
+#include "engine/ui/layout_group.h"
 
 #include <algorithm>
 
-#include "engine/game_object.h"
-#include "engine/layout_rebuilder.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/layout_rebuilder.h"
 
 namespace eng {
 namespace {

@@ -2,9 +2,9 @@
 // after another, with padding, spacing and alignment, optionally sizing them.
 #pragma once
 
-#include "engine/component.h"
-#include "engine/layout_source.h"
-#include "engine/rect.h"
+#include "engine/scene/component.h"
+#include "engine/ui/layout_source.h"
+#include "engine/base/rect.h"
 
 namespace eng {
 

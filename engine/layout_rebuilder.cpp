@@ -1,13 +1,13 @@
 // The layout pass over a branch, and the combination of layout sources.
-#include "engine/layout_rebuilder.h"
+#include "engine/ui/layout_rebuilder.h"
 
 #include <algorithm>
 #include <climits>
 
-#include "engine/component.h"
-#include "engine/game_object.h"
-#include "engine/layout_element.h"
-#include "engine/layout_source.h"
+#include "engine/scene/component.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/layout_element.h"
+#include "engine/ui/layout_source.h"
 
 namespace eng {
 namespace {

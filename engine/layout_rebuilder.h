@@ -2,7 +2,7 @@
 // an object; the UI system runs it for every canvas each frame.
 #pragma once
 
-#include "engine/rect_transform.h"
+#include "engine/scene/rect_transform.h"
 
 namespace eng {
 

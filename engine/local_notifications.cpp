@@ -1,19 +1,19 @@
 // The desktop notification manager: keeps the schedule (in memory, and in a
 // file of the data folder once asked to), logs what fires and hands it to the
 // app's presenter.
-#include "engine/local_notifications.h"
+#include "engine/platform/local_notifications.h"
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <utility>
 
-#include "engine/atomic_file.h"
-#include "engine/data_folder.h"
-#include "engine/json.h"
-#include "engine/log.h"
-#include "engine/main_thread_queue.h"
-#include "engine/world.h"
+#include "engine/base/atomic_file.h"
+#include "engine/base/data_folder.h"
+#include "engine/base/json.h"
+#include "engine/base/log.h"
+#include "engine/scene/main_thread_queue.h"
+#include "engine/scene/world.h"
 
 namespace eng {
 namespace {

@@ -1,5 +1,5 @@
 // The default log sink and the capture used by tests.
-#include "engine/log.h"
+#include "engine/base/log.h"
 
 #include <cstdio>
 #include <fstream>

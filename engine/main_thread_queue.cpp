@@ -1,11 +1,11 @@
 // The queue of answers from the phone's services, drained once a frame.
-#include "engine/main_thread_queue.h"
+#include "engine/scene/main_thread_queue.h"
 
 #include <memory>
 #include <utility>
 #include <vector>
 
-#include "engine/world.h"
+#include "engine/scene/world.h"
 
 namespace eng {
 namespace {

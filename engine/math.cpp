@@ -1,6 +1,6 @@
 // Bodies of the math types: lengths, colour conversions, quaternion and matrix
 // algebra, and the scalar helpers behind every fade and move.
-#include "engine/math.h"
+#include "engine/base/math.h"
 
 #include <algorithm>
 #include <cmath>

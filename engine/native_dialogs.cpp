@@ -1,12 +1,12 @@
 // The desktop stand-in for the phone's UI thread and the native popup plugin.
-#include "engine/native_dialogs.h"
+#include "engine/platform/native_dialogs.h"
 
 #include <utility>
 
-#include "engine/log.h"
-#include "engine/main_thread_queue.h"
-#include "engine/url_opener.h"
-#include "engine/world.h"
+#include "engine/base/log.h"
+#include "engine/scene/main_thread_queue.h"
+#include "engine/net/url_opener.h"
+#include "engine/scene/world.h"
 
 namespace eng {
 namespace {

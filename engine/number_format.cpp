@@ -1,5 +1,5 @@
 // Grouped, fixed and invariant number texts; see number_format.h for the rules.
-#include "engine/number_format.h"
+#include "engine/base/number_format.h"
 
 #include <algorithm>
 #include <charconv>

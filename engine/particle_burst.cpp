@@ -1,11 +1,11 @@
 // Particle burst simulation.
-#include "engine/particle_burst.h"
+#include "engine/ui/particle_burst.h"
 
 #include <cmath>
 #include <numbers>
 
-#include "engine/random.h"
-#include "engine/time.h"
+#include "engine/base/random.h"
+#include "engine/scene/time.h"
 
 namespace eng {
 

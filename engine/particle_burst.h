@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "engine/component.h"
-#include "engine/math.h"
-#include "engine/sprite.h"
+#include "engine/scene/component.h"
+#include "engine/base/math.h"
+#include "engine/render/sprite.h"
 
 namespace eng {
 

@@ -2,8 +2,8 @@
 // component implements to hear of presses, releases and clicks.
 #pragma once
 
-#include "engine/math.h"
-#include "engine/ref.h"
+#include "engine/base/math.h"
+#include "engine/scene/ref.h"
 
 namespace eng {
 

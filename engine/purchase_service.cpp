@@ -1,6 +1,6 @@
 // The desktop stand-in for the phone store: a scripted store whose open
 // transactions survive a restart in the data folder.
-#include "engine/purchase_service.h"
+#include "engine/platform/purchase_service.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -8,12 +8,12 @@
 #include <memory>
 #include <utility>
 
-#include "engine/atomic_file.h"
-#include "engine/data_folder.h"
-#include "engine/date_time.h"
-#include "engine/log.h"
-#include "engine/main_thread_queue.h"
-#include "engine/world.h"
+#include "engine/base/atomic_file.h"
+#include "engine/base/data_folder.h"
+#include "engine/base/date_time.h"
+#include "engine/base/log.h"
+#include "engine/scene/main_thread_queue.h"
+#include "engine/scene/world.h"
 
 namespace eng {
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/json.h"
-#include "engine/ref.h"
+#include "engine/base/json.h"
+#include "engine/scene/ref.h"
 
 namespace eng {
 

@@ -1,16 +1,16 @@
 // The desktop payment sheet: built on demand over every screen, it holds the
 // game still until the player buys, cancels or declines.
-#include "engine/purchase_sheet.h"
+#include "engine/platform/purchase_sheet.h"
 
 #include <utility>
 
-#include "engine/button.h"
-#include "engine/canvas.h"
-#include "engine/component.h"
-#include "engine/image.h"
-#include "engine/log.h"
-#include "engine/text_label.h"
-#include "engine/world.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/scene/component.h"
+#include "engine/ui/image.h"
+#include "engine/base/log.h"
+#include "engine/ui/text_label.h"
+#include "engine/scene/world.h"
 
 namespace eng {
 namespace {

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/purchase_service.h"
+#include "engine/platform/purchase_service.h"
 
 namespace eng {
 

@@ -1,5 +1,5 @@
 // The xorshift128 generator behind Random and the mapping of its draws onto ranges.
-#include "engine/random.h"
+#include "engine/base/random.h"
 
 #include <algorithm>
 #include <random>

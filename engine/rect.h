@@ -2,7 +2,7 @@
 // coordinates, layout cells. Plain value type; any thread.
 #pragma once
 
-#include "engine/math.h"
+#include "engine/base/math.h"
 
 namespace eng {
 

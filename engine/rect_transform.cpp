@@ -1,13 +1,13 @@
 // Rectangle geometry: anchors to rectangles, the local-to-world chain, and
 // screen-point tests through a camera.
-#include "engine/rect_transform.h"
+#include "engine/scene/rect_transform.h"
 
 #include <cmath>
 
-#include "engine/camera.h"
-#include "engine/component.h"
-#include "engine/game_object.h"
-#include "engine/log.h"
+#include "engine/scene/camera.h"
+#include "engine/scene/component.h"
+#include "engine/scene/game_object.h"
+#include "engine/base/log.h"
 
 namespace eng {
 namespace {

@@ -5,8 +5,8 @@
 
 #include <array>
 
-#include "engine/math.h"
-#include "engine/rect.h"
+#include "engine/base/math.h"
+#include "engine/base/rect.h"
 
 namespace eng {
 

@@ -1,12 +1,12 @@
 // The PCRE2 wrapper behind Regex; see regex.h.
-#include "engine/regex.h"
+#include "engine/base/regex.h"
 
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
 
 #include <utility>
 
-#include "engine/log.h"
+#include "engine/base/log.h"
 
 namespace eng {
 namespace {

@@ -1,12 +1,12 @@
 // The software renderer's pixel loops: an axis-aligned fast path for the
 // common unrotated UI rectangle and a span rasterizer for turned quads.
-#include "engine/render_target.h"
+#include "engine/render/render_target.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
-#include "engine/log.h"
+#include "engine/base/log.h"
 
 namespace eng {
 namespace {

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/texture.h"
+#include "engine/render/texture.h"
 
 namespace eng {
 

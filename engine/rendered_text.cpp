@@ -1,6 +1,6 @@
 // Renders a laid-out label into its own texture: glyphs tinted with their
 // run's colour, sprites and underlines.
-#include "engine/rendered_text.h"
+#include "engine/ui/rendered_text.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/render_target.h"
-#include "engine/text_layout.h"
+#include "engine/render/render_target.h"
+#include "engine/ui/text_layout.h"
 
 namespace eng {
 

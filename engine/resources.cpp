@@ -1,5 +1,5 @@
 // Template registry and packaged text files.
-#include "engine/resources.h"
+#include "engine/scene/resources.h"
 
 #include <unistd.h>
 
@@ -9,8 +9,8 @@
 #include <map>
 #include <sstream>
 
-#include "engine/log.h"
-#include "engine/world.h"
+#include "engine/base/log.h"
+#include "engine/scene/world.h"
 
 namespace eng {
 namespace {

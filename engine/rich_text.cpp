@@ -1,6 +1,6 @@
 // Rich-text markup parser: a single pass over the text with stacks for the
 // nesting tags.
-#include "engine/rich_text.h"
+#include "engine/ui/rich_text.h"
 
 #include <cctype>
 #include <charconv>

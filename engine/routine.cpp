@@ -1,13 +1,13 @@
 // The routine scheduler: resuming, ending and stopping coroutines safely, also
 // when a routine stops itself or its owner from inside its own step.
-#include "engine/routine.h"
+#include "engine/scene/routine.h"
 
 #include <algorithm>
 #include <exception>
 #include <string>
 
-#include "engine/component.h"
-#include "engine/log.h"
+#include "engine/scene/component.h"
+#include "engine/base/log.h"
 
 namespace eng {
 

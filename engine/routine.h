@@ -17,8 +17,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/async_operation.h"
-#include "engine/ref.h"
+#include "engine/scene/async_operation.h"
+#include "engine/scene/ref.h"
 
 namespace eng {
 

@@ -1,6 +1,6 @@
 // The saved-settings store: an in-memory JSON object written through to
 // "settings.json" on every change.
-#include "engine/saved_settings.h"
+#include "engine/base/saved_settings.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,9 +12,9 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 
-#include "engine/atomic_file.h"
-#include "engine/data_folder.h"
-#include "engine/log.h"
+#include "engine/base/atomic_file.h"
+#include "engine/base/data_folder.h"
+#include "engine/base/log.h"
 
 namespace eng {
 namespace {

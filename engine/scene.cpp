@@ -1,9 +1,9 @@
 // Scene contents and the registry of scene builders.
-#include "engine/scene.h"
+#include "engine/scene/scene.h"
 
 #include <map>
 
-#include "engine/game_object.h"
+#include "engine/scene/game_object.h"
 
 namespace eng {
 namespace {

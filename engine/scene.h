@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/async_operation.h"
-#include "engine/ref.h"
+#include "engine/scene/async_operation.h"
+#include "engine/scene/ref.h"
 
 namespace eng {
 

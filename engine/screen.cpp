@@ -1,5 +1,5 @@
 // The screen size store.
-#include "engine/screen.h"
+#include "engine/base/screen.h"
 
 namespace eng {
 namespace {

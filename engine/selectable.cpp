@@ -1,8 +1,8 @@
 // Interactable state and colour tints of controls.
-#include "engine/selectable.h"
+#include "engine/ui/selectable.h"
 
-#include "engine/canvas_group.h"
-#include "engine/game_object.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/scene/game_object.h"
 
 namespace eng {
 

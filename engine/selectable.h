@@ -2,9 +2,9 @@
 // the colour their target image shows for that, and keyboard-style focus.
 #pragma once
 
-#include "engine/component.h"
-#include "engine/graphic.h"
-#include "engine/pointer_events.h"
+#include "engine/scene/component.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/pointer_events.h"
 
 namespace eng {
 

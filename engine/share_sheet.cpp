@@ -1,13 +1,13 @@
 // The desktop share sheet: a log line, a record, and (when the app asks for
 // it) a copy into the data folder's "shared" folder.
-#include "engine/share_sheet.h"
+#include "engine/platform/share_sheet.h"
 
 #include <filesystem>
 #include <utility>
 
-#include "engine/data_folder.h"
-#include "engine/log.h"
-#include "engine/main_thread_queue.h"
+#include "engine/base/data_folder.h"
+#include "engine/base/log.h"
+#include "engine/scene/main_thread_queue.h"
 
 namespace eng {
 namespace {

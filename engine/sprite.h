@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/rect.h"
+#include "engine/base/rect.h"
 
 namespace eng {
 

@@ -1,5 +1,5 @@
 // The unit-test host.
-#include "engine/test_host.h"
+#include "engine/scene/test_host.h"
 
 #include <cmath>
 

@@ -6,9 +6,9 @@
 #include <functional>
 #include <memory>
 
-#include "engine/clock.h"
-#include "engine/log.h"
-#include "engine/world.h"
+#include "engine/base/clock.h"
+#include "engine/base/log.h"
+#include "engine/scene/world.h"
 
 namespace eng {
 

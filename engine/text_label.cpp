@@ -1,8 +1,8 @@
 // Label sizes and link hits through the current text measurer.
-#include "engine/text_label.h"
+#include "engine/ui/text_label.h"
 
-#include "engine/game_object.h"
-#include "engine/text_measurer.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/text_measurer.h"
 
 namespace eng {
 

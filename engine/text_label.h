@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "engine/graphic.h"
-#include "engine/layout_source.h"
-#include "engine/rect.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/layout_source.h"
+#include "engine/base/rect.h"
 
 namespace eng {
 

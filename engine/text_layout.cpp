@@ -1,5 +1,5 @@
 // Line breaking and placement of rich-text runs.
-#include "engine/text_layout.h"
+#include "engine/ui/text_layout.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/font_cache.h"
-#include "engine/rich_text.h"
+#include "engine/render/font_cache.h"
+#include "engine/ui/rich_text.h"
 
 namespace eng {
 

@@ -1,13 +1,13 @@
 // The fixed-advance stand-in text measurer, and the current-measurer switch.
-#include "engine/text_measurer.h"
+#include "engine/ui/text_measurer.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string_view>
 #include <vector>
 
-#include "engine/game_object.h"
-#include "engine/text_label.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/text_label.h"
 
 namespace eng {
 namespace {

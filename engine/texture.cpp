@@ -1,11 +1,11 @@
 // Pictures in memory: SDL surfaces in ARGB8888, with PNG/JPEG loading through
 // SDL_image and PNG writing for share images and masks.
-#include "engine/texture.h"
+#include "engine/render/texture.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include "engine/log.h"
+#include "engine/base/log.h"
 
 namespace eng {
 namespace {

@@ -1,7 +1,7 @@
 // Static frame-time accessors over the current world.
-#include "engine/time.h"
+#include "engine/scene/time.h"
 
-#include "engine/world.h"
+#include "engine/scene/world.h"
 
 namespace eng {
 namespace {

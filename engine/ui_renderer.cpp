@@ -1,29 +1,29 @@
 // Walks the canvases and paints their graphics. Label text is laid out and
 // rasterised only when it changes; each label keeps its picture.
-#include "engine/ui_renderer.h"
+#include "engine/ui/ui_renderer.h"
 
 #include <algorithm>
 #include <cmath>
 #include <map>
 #include <vector>
 
-#include "engine/camera.h"
-#include "engine/canvas.h"
-#include "engine/canvas_group.h"
-#include "engine/display.h"
-#include "engine/font_cache.h"
-#include "engine/image.h"
-#include "engine/log.h"
-#include "engine/particle_burst.h"
-#include "engine/rect_transform.h"
-#include "engine/rendered_text.h"
-#include "engine/rich_text.h"
-#include "engine/screen.h"
-#include "engine/sprite.h"
-#include "engine/text_label.h"
-#include "engine/text_layout.h"
-#include "engine/text_measurer.h"
-#include "engine/world.h"
+#include "engine/scene/camera.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/render/display.h"
+#include "engine/render/font_cache.h"
+#include "engine/ui/image.h"
+#include "engine/base/log.h"
+#include "engine/ui/particle_burst.h"
+#include "engine/scene/rect_transform.h"
+#include "engine/ui/rendered_text.h"
+#include "engine/ui/rich_text.h"
+#include "engine/base/screen.h"
+#include "engine/render/sprite.h"
+#include "engine/ui/text_label.h"
+#include "engine/ui/text_layout.h"
+#include "engine/ui/text_measurer.h"
+#include "engine/scene/world.h"
 
 namespace eng {
 namespace {

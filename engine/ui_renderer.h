@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "engine/render_target.h"
+#include "engine/render/render_target.h"
 
 namespace eng {
 

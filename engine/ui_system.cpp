@@ -1,17 +1,17 @@
 // Pointer routing and the per-frame layout of all canvases.
-#include "engine/ui_system.h"
+#include "engine/ui/ui_system.h"
 
 #include <algorithm>
 #include <memory>
 
-#include "engine/camera.h"
-#include "engine/canvas.h"
-#include "engine/canvas_group.h"
-#include "engine/graphic.h"
-#include "engine/input.h"
-#include "engine/layout_rebuilder.h"
-#include "engine/selectable.h"
-#include "engine/world.h"
+#include "engine/scene/camera.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/input.h"
+#include "engine/ui/layout_rebuilder.h"
+#include "engine/ui/selectable.h"
+#include "engine/scene/world.h"
 
 namespace eng {
 namespace {

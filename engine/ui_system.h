@@ -5,9 +5,9 @@
 #include <array>
 #include <vector>
 
-#include "engine/math.h"
-#include "engine/pointer_events.h"
-#include "engine/ref.h"
+#include "engine/base/math.h"
+#include "engine/ui/pointer_events.h"
+#include "engine/scene/ref.h"
 
 namespace eng {
 

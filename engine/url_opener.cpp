@@ -1,6 +1,6 @@
 // Address checks and the xdg-open launch behind OpenURL. The address is one
 // argument of an argument vector, never part of a shell command line.
-#include "engine/url_opener.h"
+#include "engine/net/url_opener.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -11,7 +11,7 @@
 #include <cstring>
 #include <thread>
 
-#include "engine/log.h"
+#include "engine/base/log.h"
 
 extern char** environ;
 

@@ -1,10 +1,10 @@
 // Video clip descriptors: parsing and the packaged clips under resources/Video/.
-#include "engine/video_clip.h"
+#include "engine/platform/video_clip.h"
 
 #include <cmath>
 
-#include "engine/json.h"
-#include "engine/resources.h"
+#include "engine/base/json.h"
+#include "engine/scene/resources.h"
 
 namespace eng {
 namespace {

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/texture.h"
+#include "engine/render/texture.h"
 
 namespace eng {
 

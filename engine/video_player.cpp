@@ -1,15 +1,15 @@
 // The video player: preparation of packaged and downloaded clips, playback on
 // real frame time, and the moving picture drawn into the player's texture.
-#include "engine/video_player.h"
+#include "engine/platform/video_player.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
-#include "engine/log.h"
-#include "engine/ui_renderer.h"
-#include "engine/web.h"
-#include "engine/world.h"
+#include "engine/base/log.h"
+#include "engine/ui/ui_renderer.h"
+#include "engine/net/web.h"
+#include "engine/scene/world.h"
 
 namespace eng {
 namespace {

@@ -8,14 +8,14 @@
 #include <memory>
 #include <string>
 
-#include "engine/component.h"
-#include "engine/event.h"
-#include "engine/font_cache.h"
-#include "engine/http_client.h"
-#include "engine/render_target.h"
-#include "engine/rendered_text.h"
-#include "engine/texture.h"
-#include "engine/video_clip.h"
+#include "engine/scene/component.h"
+#include "engine/scene/event.h"
+#include "engine/render/font_cache.h"
+#include "engine/net/http_client.h"
+#include "engine/render/render_target.h"
+#include "engine/ui/rendered_text.h"
+#include "engine/render/texture.h"
+#include "engine/platform/video_clip.h"
 
 namespace eng {
 

@@ -1,12 +1,12 @@
 // The installed HTTP client and the owner check of its requests.
-#include "engine/web.h"
+#include "engine/net/web.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "engine/fake_http_transport.h"
-#include "engine/log.h"
-#include "engine/world.h"
+#include "engine/net/fake_http_transport.h"
+#include "engine/base/log.h"
+#include "engine/scene/world.h"
 
 namespace eng {
 namespace {

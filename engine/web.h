@@ -6,9 +6,9 @@
 
 #include <memory>
 
-#include "engine/http_client.h"
-#include "engine/ref.h"
-#include "engine/texture.h"
+#include "engine/net/http_client.h"
+#include "engine/scene/ref.h"
+#include "engine/render/texture.h"
 
 namespace eng {
 

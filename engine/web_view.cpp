@@ -1,13 +1,13 @@
 // The desktop web view: records pages and hands app links to the system.
-#include "engine/web_view.h"
+#include "engine/platform/web_view.h"
 
 #include <utility>
 
-#include "engine/deep_links.h"
-#include "engine/game_object.h"
-#include "engine/log.h"
-#include "engine/url_opener.h"
-#include "engine/world.h"
+#include "engine/platform/deep_links.h"
+#include "engine/scene/game_object.h"
+#include "engine/base/log.h"
+#include "engine/net/url_opener.h"
+#include "engine/scene/world.h"
 
 namespace eng {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/component.h"
-#include "engine/rect.h"
+#include "engine/scene/component.h"
+#include "engine/base/rect.h"
 
 namespace eng {
 

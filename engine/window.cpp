@@ -1,17 +1,17 @@
 // SDL2 window, event translation and presentation.
-#include "engine/window.h"
+#include "engine/platform/window.h"
 
 #include <SDL2/SDL.h>
 
 #include <algorithm>
 
-#include "engine/application.h"
-#include "engine/input.h"
-#include "engine/log.h"
-#include "engine/render_target.h"
-#include "engine/screen.h"
-#include "engine/texture.h"
-#include "engine/world.h"
+#include "engine/platform/application.h"
+#include "engine/ui/input.h"
+#include "engine/base/log.h"
+#include "engine/render/render_target.h"
+#include "engine/base/screen.h"
+#include "engine/render/texture.h"
+#include "engine/scene/world.h"
 
 namespace eng {
 

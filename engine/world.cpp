@@ -1,11 +1,11 @@
 // The frame loop, activation, deferred destruction and scene operations. The
 // order of a frame is documented in world.h.
-#include "engine/world.h"
+#include "engine/scene/world.h"
 
 #include <algorithm>
 
-#include "engine/date_time.h"
-#include "engine/log.h"
+#include "engine/base/date_time.h"
+#include "engine/base/log.h"
 
 namespace eng {
 namespace {

@@ -36,12 +36,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/clock.h"
-#include "engine/component.h"
-#include "engine/game_object.h"
-#include "engine/routine.h"
-#include "engine/scene.h"
-#include "engine/time.h"
+#include "engine/base/clock.h"
+#include "engine/scene/component.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/routine.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/time.h"
 
 namespace eng {
 

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <string>
 
-#include "engine/game_object.h"
-#include "engine/resources.h"
-#include "engine/time.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/resources.h"
+#include "engine/scene/time.h"
 #include "gameplay/item_spawner.h"
 #include "gameplay/node_spawner.h"
 #include "core/ui/util.h"

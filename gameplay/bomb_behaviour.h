@@ -6,10 +6,10 @@
 #include <memory>
 #include <vector>
 
-#include "engine/animation_curve.h"
-#include "engine/canvas_group.h"
-#include "engine/routine.h"
-#include "engine/text_label.h"
+#include "engine/base/animation_curve.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/scene/routine.h"
+#include "engine/ui/text_label.h"
 #include "gameplay/item_handler.h"
 
 // The shared part of the bomb family (BombItem_3x3, BombItem_2x2, BombItem);

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "engine/game_object.h"
-#include "engine/log.h"
+#include "engine/scene/game_object.h"
+#include "engine/base/log.h"
 #include "gameplay/item_spawner.h"
 #include "gameplay/node_spawner.h"
 

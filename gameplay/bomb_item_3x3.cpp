@@ -1,7 +1,7 @@
 // Set-up and placement of the single-size bombs.
 #include "gameplay/bomb_item_3x3.h"
 
-#include "engine/game_object.h"
+#include "engine/scene/game_object.h"
 #include "gameplay/item_spawner.h"
 #include "gameplay/node_spawner.h"
 

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "engine/game_object.h"
+#include "engine/scene/game_object.h"
 #include "gameplay/check_point_3x3.h"
 #include "gameplay/node_spawner.h"
 

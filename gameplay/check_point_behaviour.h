@@ -4,10 +4,10 @@
 
 #include <memory>
 
-#include "engine/animation_curve.h"
-#include "engine/canvas_group.h"
-#include "engine/routine.h"
-#include "engine/text_label.h"
+#include "engine/base/animation_curve.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/scene/routine.h"
+#include "engine/ui/text_label.h"
 #include "gameplay/item_handler.h"
 
 // The shared part of CheckPoint_3x3 and CheckPoint; each form says which hit

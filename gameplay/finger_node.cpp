@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "engine/game_object.h"
-#include "engine/time.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/time.h"
 #include "gameplay/node_spawner.h"
 #include "core/ui/util.h"
 

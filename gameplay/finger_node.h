@@ -6,12 +6,12 @@
 #include <memory>
 #include <vector>
 
-#include "engine/animation_curve.h"
-#include "engine/component.h"
-#include "engine/gradient.h"
-#include "engine/image.h"
-#include "engine/math.h"
-#include "engine/sprite.h"
+#include "engine/base/animation_curve.h"
+#include "engine/scene/component.h"
+#include "engine/base/gradient.h"
+#include "engine/ui/image.h"
+#include "engine/base/math.h"
+#include "engine/render/sprite.h"
 #include "gameplay/warning_registry.h"
 
 enum class NodeState { Default = 0, ItemWarning = 1, ItemHit = 2 };

@@ -4,12 +4,12 @@
 #include <cmath>
 #include <string>
 
-#include "engine/camera.h"
-#include "engine/canvas.h"
-#include "engine/game_object.h"
-#include "engine/input.h"
-#include "engine/log.h"
-#include "engine/time.h"
+#include "engine/scene/camera.h"
+#include "engine/ui/canvas.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/input.h"
+#include "engine/base/log.h"
+#include "engine/scene/time.h"
 #include "gameplay/node_spawner.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include <functional>
 #include <vector>
 
-#include "engine/component.h"
-#include "engine/image.h"
-#include "engine/math.h"
+#include "engine/scene/component.h"
+#include "engine/ui/image.h"
+#include "engine/base/math.h"
 #include "gameplay/finger_state.h"
 #include "gameplay/player_position_msg.h"
 

@@ -9,9 +9,9 @@
 #include "core/app/state_manager.h"
 #include "core/data/player_data_manager.h"
 #include "core/text/localization_manager.h"
-#include "engine/log.h"
-#include "engine/number_format.h"
-#include "engine/time.h"
+#include "engine/base/log.h"
+#include "engine/base/number_format.h"
+#include "engine/scene/time.h"
 
 // BuyIn, ContestWinner, Winner, Loser, Tie.
 const std::array<int, 5> GameOverHandler::sPageByType = {0, 1, 1, 0, 1};

@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "core/time/timer_handler.h"
-#include "engine/animation_curve.h"
-#include "engine/canvas_group.h"
-#include "engine/component.h"
-#include "engine/game_object.h"
-#include "engine/ref.h"
-#include "engine/routine.h"
-#include "engine/text_label.h"
+#include "engine/base/animation_curve.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/scene/component.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/ref.h"
+#include "engine/scene/routine.h"
+#include "engine/ui/text_label.h"
 
 // Numbers are fixed: the screens and the scene refer to them.
 enum class GameOverType { BuyIn = 0, ContestWinner = 1, Winner = 2, Loser = 3, Tie = 4 };

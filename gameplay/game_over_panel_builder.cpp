@@ -7,8 +7,8 @@
 #include "core/app/state_manager.h"
 #include "core/text/localization_manager.h"
 #include "core/time/timer_handler.h"
-#include "engine/canvas_group.h"
-#include "engine/image.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
 
 namespace {
 

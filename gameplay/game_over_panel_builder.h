@@ -2,9 +2,9 @@
 // under a gameplay screen's canvas, for the main event and for battles.
 #pragma once
 
-#include "engine/button.h"
-#include "engine/game_object.h"
-#include "engine/text_label.h"
+#include "engine/ui/button.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/text_label.h"
 #include "gameplay/game_over_handler.h"
 
 enum class GameOverPanelKind {

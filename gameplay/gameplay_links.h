@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/net/api_request.h"
-#include "engine/json.h"
+#include "engine/base/json.h"
 
 // Static hooks, main thread only. Tests that set them put them back (Reset).
 struct GameplayLinks {

@@ -3,13 +3,13 @@
 
 #include <string>
 
-#include "engine/canvas_group.h"
-#include "engine/game_object.h"
-#include "engine/image.h"
-#include "engine/particle_burst.h"
-#include "engine/resources.h"
-#include "engine/text_label.h"
-#include "engine/world.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/image.h"
+#include "engine/ui/particle_burst.h"
+#include "engine/scene/resources.h"
+#include "engine/ui/text_label.h"
+#include "engine/scene/world.h"
 #include "gameplay/bomb_item.h"
 #include "gameplay/bomb_item_3x3.h"
 #include "gameplay/check_point.h"

@@ -3,8 +3,8 @@
 // coloured shapes and labels.
 #pragma once
 
-#include "engine/game_object.h"
-#include "engine/image.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/image.h"
 
 namespace gameplay_templates {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/json.h"
+#include "engine/base/json.h"
 
 // The numbers are those of the server's "item_list".
 enum class ItemType { CheckPt_3x3 = 0, Bomb_2x2 = 1, Bomb_3x3 = 2, AdItem_3x3 = 3, AdItem_2x2 = 4, Bomb = 5, CheckPoint = 6 };

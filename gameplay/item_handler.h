@@ -4,10 +4,10 @@
 
 #include <memory>
 
-#include "engine/component.h"
-#include "engine/math.h"
-#include "engine/ref.h"
-#include "engine/text_label.h"
+#include "engine/scene/component.h"
+#include "engine/base/math.h"
+#include "engine/scene/ref.h"
+#include "engine/ui/text_label.h"
 #include "gameplay/item_data.h"
 
 class ItemSpawner;

@@ -1,7 +1,7 @@
 // The spawn clock.
 #include "gameplay/item_manager.h"
 
-#include "engine/time.h"
+#include "engine/scene/time.h"
 
 void ItemManager::StartSpawningItems() {
   mSpawnProgress = 0;

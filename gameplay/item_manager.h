@@ -2,7 +2,7 @@
 // frame time, and the screen's single entry to its item spawner.
 #pragma once
 
-#include "engine/component.h"
+#include "engine/scene/component.h"
 #include "gameplay/item_spawner.h"
 
 // A component of each gameplay screen. The screen calls StartSpawningItems

@@ -3,11 +3,11 @@
 
 #include <algorithm>
 
-#include "engine/game_object.h"
-#include "engine/log.h"
-#include "engine/number_format.h"
-#include "engine/random.h"
-#include "engine/resources.h"
+#include "engine/scene/game_object.h"
+#include "engine/base/log.h"
+#include "engine/base/number_format.h"
+#include "engine/base/random.h"
+#include "engine/scene/resources.h"
 #include "gameplay/gameplay_links.h"
 #include "gameplay/life_handler.h"
 #include "gameplay/node_spawner.h"

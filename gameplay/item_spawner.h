@@ -10,10 +10,10 @@
 #include <utility>
 #include <vector>
 
-#include "engine/component.h"
-#include "engine/math.h"
+#include "engine/scene/component.h"
+#include "engine/base/math.h"
 #include "core/data/item_spawn_settings.h"
-#include "engine/routine.h"
+#include "engine/scene/routine.h"
 #include "gameplay/item_data.h"
 #include "gameplay/item_handler.h"
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <string>
 
-#include "engine/game_object.h"
-#include "engine/log.h"
+#include "engine/scene/game_object.h"
+#include "engine/base/log.h"
 #include "gameplay/finger_tracker.h"
 #include "gameplay/gameplay_links.h"
 

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/component.h"
-#include "engine/image.h"
-#include "engine/math.h"
-#include "engine/resources.h"
-#include "engine/routine.h"
+#include "engine/scene/component.h"
+#include "engine/ui/image.h"
+#include "engine/base/math.h"
+#include "engine/scene/resources.h"
+#include "engine/scene/routine.h"
 
 class FingerTracker;
 

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/game_object.h"
-#include "engine/log.h"
-#include "engine/time.h"
+#include "engine/scene/game_object.h"
+#include "engine/base/log.h"
+#include "engine/scene/time.h"
 
 void NodeSpawner::CreateGrid() {
   mNodeObjects.clear();

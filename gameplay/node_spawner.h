@@ -9,11 +9,11 @@
 #include <optional>
 #include <vector>
 
-#include "engine/animation_curve.h"
-#include "engine/component.h"
-#include "engine/gradient.h"
-#include "engine/math.h"
-#include "engine/resources.h"
+#include "engine/base/animation_curve.h"
+#include "engine/scene/component.h"
+#include "engine/base/gradient.h"
+#include "engine/base/math.h"
+#include "engine/scene/resources.h"
 #include "gameplay/finger_node.h"
 #include "gameplay/warning_registry.h"
 

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <string>
 
-#include "engine/game_object.h"
-#include "engine/log.h"
-#include "engine/time.h"
+#include "engine/scene/game_object.h"
+#include "engine/base/log.h"
+#include "engine/scene/time.h"
 
 void PlaceFingerNowHandler::Show(float seconds) {
   StopAllRoutines();

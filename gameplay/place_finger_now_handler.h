@@ -5,11 +5,11 @@
 
 #include <functional>
 
-#include "engine/animation_curve.h"
-#include "engine/canvas_group.h"
-#include "engine/component.h"
-#include "engine/routine.h"
-#include "engine/text_label.h"
+#include "engine/base/animation_curve.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/scene/component.h"
+#include "engine/scene/routine.h"
+#include "engine/ui/text_label.h"
 
 // The app-focus tracker as the countdown uses it: switched on while the
 // countdown shows, with one refocus handler (seconds away) subscribed per

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/json.h"
+#include "engine/base/json.h"
 
 struct PlayerPositionMsg {
   float s = 1;  // grid units per second since the previous sample

@@ -5,8 +5,8 @@
 #include "core/data/player_data_manager.h"
 #include "core/device/os_notification_manager.h"
 #include "core/text/localization_manager.h"
-#include "engine/date_time.h"
-#include "engine/log.h"
+#include "engine/base/date_time.h"
+#include "engine/base/log.h"
 
 namespace {
 std::string Indexed(const char* text, int index) { return std::string(text) + std::to_string(index); }

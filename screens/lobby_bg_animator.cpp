@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "engine/time.h"
+#include "engine/scene/time.h"
 
 void LobbyBgAnimator::Setup() {
   for (size_t i = 0; i < AnimatedRadials.size(); ++i) {

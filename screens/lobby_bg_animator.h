@@ -4,11 +4,11 @@
 
 #include <vector>
 
-#include "engine/animation_curve.h"
-#include "engine/canvas_group.h"
-#include "engine/component.h"
-#include "engine/ref.h"
-#include "engine/routine.h"
+#include "engine/base/animation_curve.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/scene/component.h"
+#include "engine/scene/ref.h"
+#include "engine/scene/routine.h"
 
 // One pulsing image. Plain data set by the scene builder.
 struct LobbyBgObject {

@@ -5,10 +5,10 @@
 #include <cmath>
 
 #include "core/text/localization_manager.h"
-#include "engine/game_object.h"
-#include "engine/layout_rebuilder.h"
-#include "engine/log.h"
-#include "engine/time.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/layout_rebuilder.h"
+#include "engine/base/log.h"
+#include "engine/scene/time.h"
 
 namespace {
 float Step(float t) {

@@ -6,15 +6,15 @@
 #include <string>
 
 #include "core/ui/max_content_sizer.h"
-#include "engine/button.h"
-#include "engine/canvas_group.h"
-#include "engine/component.h"
-#include "engine/image.h"
-#include "engine/math.h"
-#include "engine/ref.h"
-#include "engine/routine.h"
-#include "engine/sprite.h"
-#include "engine/text_label.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/scene/component.h"
+#include "engine/ui/image.h"
+#include "engine/base/math.h"
+#include "engine/scene/ref.h"
+#include "engine/scene/routine.h"
+#include "engine/render/sprite.h"
+#include "engine/ui/text_label.h"
 
 enum class LobbySpeaker : int { Tamsel = 0, Dulan = 1, Quibb = 2, Vemo = 3 };
 enum class ChatSide : int { Right = 0, Left = 1 };

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "core/app/state_manager.h"
-#include "engine/component.h"
+#include "engine/scene/component.h"
 #include "gameplay/lobby_type.h"
 
 // Main thread only.

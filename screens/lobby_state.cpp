@@ -11,12 +11,12 @@
 #include "core/net/kesk_api_handler.h"
 #include "core/text/localization_manager.h"
 #include "core/time/time_text.h"
-#include "engine/date_time.h"
-#include "engine/game_object.h"
-#include "engine/log.h"
-#include "engine/number_format.h"
-#include "engine/resources.h"
-#include "engine/time.h"
+#include "engine/base/date_time.h"
+#include "engine/scene/game_object.h"
+#include "engine/base/log.h"
+#include "engine/base/number_format.h"
+#include "engine/scene/resources.h"
+#include "engine/scene/time.h"
 
 namespace {
 using P = PlayerDataManager;

@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "core/app/state.h"
-#include "engine/button.h"
-#include "engine/canvas_group.h"
-#include "engine/json.h"
-#include "engine/ref.h"
-#include "engine/routine.h"
-#include "engine/sprite.h"
-#include "engine/text_label.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/base/json.h"
+#include "engine/scene/ref.h"
+#include "engine/scene/routine.h"
+#include "engine/render/sprite.h"
+#include "engine/ui/text_label.h"
 #include "gameplay/lobby_type.h"
 #include "screens/lobby_dialogue_handler.h"
 

@@ -6,10 +6,10 @@
 #include <set>
 #include <utility>
 
-#include "engine/client_config.h"
-#include "engine/component.h"
-#include "engine/game_object.h"
-#include "engine/log.h"
+#include "engine/base/client_config.h"
+#include "engine/scene/component.h"
+#include "engine/scene/game_object.h"
+#include "engine/base/log.h"
 
 SignInPayload LoginDeepLinkHandler::sGoogleSignInInfo;
 SignInSuccessCallback LoginDeepLinkHandler::sOnGoogleSignInSuccess;

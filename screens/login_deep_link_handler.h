@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/json.h"
-#include "engine/ref.h"
+#include "engine/base/json.h"
+#include "engine/scene/ref.h"
 
 namespace eng {
 class GameObject;

@@ -1,11 +1,11 @@
 // The platform side of the web sign-in: the full-screen web view the pages
 // run in, and the subscription to the links that open the app.
-#include "engine/deep_links.h"
-#include "engine/game_object.h"
-#include "engine/log.h"
-#include "engine/screen.h"
-#include "engine/web_view.h"
-#include "engine/world.h"
+#include "engine/platform/deep_links.h"
+#include "engine/scene/game_object.h"
+#include "engine/base/log.h"
+#include "engine/base/screen.h"
+#include "engine/platform/web_view.h"
+#include "engine/scene/world.h"
 #include "screens/login_deep_link_handler.h"
 
 void LoginDeepLinkHandler::ListenForDeepLinks() {

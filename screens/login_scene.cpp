@@ -1,8 +1,8 @@
 // The "LoginScreen" scene: the create-account page with the web sign-in
 // buttons, and the verification page, laid out for a phone in portrait.
 #include "core/text/localization_manager.h"
-#include "engine/game_object.h"
-#include "engine/scene.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/scene.h"
 #include "screens/login_state.h"
 #include "screens/screen_scenes.h"
 #include "screens/ui_factory.h"

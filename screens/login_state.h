@@ -9,10 +9,10 @@
 
 #include "core/app/state.h"
 #include "core/net/api_request.h"
-#include "engine/input_field.h"
-#include "engine/json.h"
-#include "engine/ref.h"
-#include "engine/text_label.h"
+#include "engine/ui/input_field.h"
+#include "engine/base/json.h"
+#include "engine/scene/ref.h"
+#include "engine/ui/text_label.h"
 
 // A screen (StateID LoginScreen), always opened without a configuration.
 // Main thread only. Its requests run as routines of its own object, so they

@@ -1,8 +1,8 @@
 // The main menu's background band.
 #include "screens/main_menu_bg_animator.h"
 
-#include "engine/game_object.h"
-#include "engine/time.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/time.h"
 
 namespace {
 void SetAlpha(const eng::Ref<eng::Image>& image, float alpha) {

@@ -2,14 +2,14 @@
 // follow the page shown, over a second picture shown behind the home page.
 #pragma once
 
-#include "engine/animation_curve.h"
-#include "engine/component.h"
-#include "engine/game_object.h"
-#include "engine/image.h"
-#include "engine/math.h"
-#include "engine/rect_transform.h"
-#include "engine/ref.h"
-#include "engine/routine.h"
+#include "engine/base/animation_curve.h"
+#include "engine/scene/component.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/image.h"
+#include "engine/base/math.h"
+#include "engine/scene/rect_transform.h"
+#include "engine/scene/ref.h"
+#include "engine/scene/routine.h"
 
 // The menu's pages; a value is an index into the menu's page list.
 enum class MenuPage : int { None = -1, HomePage = 0, PromoAndShare = 1 };

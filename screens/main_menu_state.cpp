@@ -8,10 +8,10 @@
 #include "core/device/share_image_maker.h"
 #include "core/net/kesk_api_handler.h"
 #include "core/text/localization_manager.h"
-#include "engine/json.h"
-#include "engine/log.h"
-#include "engine/number_format.h"
-#include "engine/random.h"
+#include "engine/base/json.h"
+#include "engine/base/log.h"
+#include "engine/base/number_format.h"
+#include "engine/base/random.h"
 #include "screens/how_to_play_config.h"
 
 using P = PlayerDataManager;

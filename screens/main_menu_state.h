@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "core/app/state.h"
-#include "engine/button.h"
-#include "engine/canvas_group.h"
-#include "engine/game_object.h"
-#include "engine/input_field.h"
-#include "engine/math.h"
-#include "engine/ref.h"
-#include "engine/text_label.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/input_field.h"
+#include "engine/base/math.h"
+#include "engine/scene/ref.h"
+#include "engine/ui/text_label.h"
 #include "screens/main_menu_bg_animator.h"
 
 // Loaded as StateID MainMenu; its configuration is ignored. Its UICanvasGroup

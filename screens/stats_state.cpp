@@ -10,9 +10,9 @@
 #include "core/text/localization_manager.h"
 #include "core/time/time_text.h"
 #include "core/ui/util.h"
-#include "engine/log.h"
-#include "engine/number_format.h"
-#include "engine/url_opener.h"
+#include "engine/base/log.h"
+#include "engine/base/number_format.h"
+#include "engine/net/url_opener.h"
 
 using P = PlayerDataManager;
 

@@ -8,12 +8,12 @@
 
 #include "core/app/state.h"
 #include "core/time/main_event_timer.h"
-#include "engine/button.h"
-#include "engine/game_object.h"
-#include "engine/image.h"
-#include "engine/ref.h"
-#include "engine/sprite.h"
-#include "engine/text_label.h"
+#include "engine/ui/button.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/image.h"
+#include "engine/scene/ref.h"
+#include "engine/render/sprite.h"
+#include "engine/ui/text_label.h"
 
 // Loaded as StateID Stats; its configuration is ignored. Invisible from entry
 // until the first redraw. Main thread only.

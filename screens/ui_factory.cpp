@@ -3,8 +3,8 @@
 
 #include <utility>
 
-#include "engine/game_object.h"
-#include "engine/scene.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/scene.h"
 
 namespace ui {
 

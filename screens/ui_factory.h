@@ -6,13 +6,13 @@
 #include <functional>
 #include <string>
 
-#include "engine/button.h"
-#include "engine/canvas.h"
-#include "engine/canvas_group.h"
-#include "engine/image.h"
-#include "engine/input_field.h"
-#include "engine/math.h"
-#include "engine/text_label.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
+#include "engine/ui/input_field.h"
+#include "engine/base/math.h"
+#include "engine/ui/text_label.h"
 
 namespace eng {
 class Scene;

@@ -5,7 +5,7 @@
 #include <any>
 #include <string>
 
-#include "engine/ref.h"
+#include "engine/scene/ref.h"
 #include "store/pop_up_ad.h"
 
 IAPButtonHandler* BindGameOverStore(GameOverHandler* handler, const GameOverPanelParts& parts,

@@ -2,7 +2,7 @@
 // revive purchase behind its buy-back button and the pop-up video ad.
 #pragma once
 
-#include "engine/game_object.h"
+#include "engine/scene/game_object.h"
 #include "gameplay/game_over_panel_builder.h"
 #include "store/iap_button_handler.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "engine/ref.h"
+#include "engine/scene/ref.h"
 #include "store/game_over_store_links.h"
 #include "store/iap_manager.h"
 #include "store/pop_up_ad.h"

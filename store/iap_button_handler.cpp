@@ -6,8 +6,8 @@
 #include "core/app/loading_screen.h"
 #include "core/net/credential_redaction.h"
 #include "core/text/localization_manager.h"
-#include "engine/json.h"
-#include "engine/log.h"
+#include "engine/base/json.h"
+#include "engine/base/log.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include <string>
 
 #include "core/ui/object_event.h"
-#include "engine/component.h"
-#include "engine/event.h"
-#include "engine/game_object.h"
-#include "engine/ref.h"
-#include "engine/routine.h"
-#include "engine/text_label.h"
+#include "engine/scene/component.h"
+#include "engine/scene/event.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/ref.h"
+#include "engine/scene/routine.h"
+#include "engine/ui/text_label.h"
 #include "store/iap_manager.h"
 
 // Main thread only. Subscribed to its item's outcomes from creation to

@@ -10,8 +10,8 @@
 #include "core/data/pref_keys.h"
 #include "core/net/credential_redaction.h"
 #include "core/net/kesk_api_handler.h"
-#include "engine/log.h"
-#include "engine/saved_settings.h"
+#include "engine/base/log.h"
+#include "engine/base/saved_settings.h"
 
 using ItemID = IAPManager::ItemID;
 

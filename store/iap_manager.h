@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/component.h"
-#include "engine/event.h"
-#include "engine/json.h"
-#include "engine/purchase_service.h"
-#include "engine/ref.h"
-#include "engine/routine.h"
+#include "engine/scene/component.h"
+#include "engine/scene/event.h"
+#include "engine/base/json.h"
+#include "engine/platform/purchase_service.h"
+#include "engine/scene/ref.h"
+#include "engine/scene/routine.h"
 
 // One subscriber to a purchase outcome. Success hands over the server's reply
 // as a std::map<std::string, std::string>; failure hands over the error text

@@ -7,11 +7,11 @@
 #include <utility>
 
 #include "core/app/main.h"
-#include "engine/client_config.h"
-#include "engine/log.h"
-#include "engine/resources.h"
-#include "engine/url_opener.h"
-#include "engine/world.h"
+#include "engine/base/client_config.h"
+#include "engine/base/log.h"
+#include "engine/scene/resources.h"
+#include "engine/net/url_opener.h"
+#include "engine/scene/world.h"
 #include "store/pop_up_ad_template.h"
 
 namespace {

@@ -6,14 +6,14 @@
 #include <memory>
 #include <string>
 
-#include "engine/animation_curve.h"
-#include "engine/button.h"
-#include "engine/canvas_group.h"
-#include "engine/component.h"
-#include "engine/image.h"
-#include "engine/texture.h"
-#include "engine/video_clip.h"
-#include "engine/video_player.h"
+#include "engine/base/animation_curve.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/scene/component.h"
+#include "engine/ui/image.h"
+#include "engine/render/texture.h"
+#include "engine/platform/video_clip.h"
+#include "engine/platform/video_player.h"
 
 // Sits on the root of the "Prefabs/UI/PopUpAd" template (see
 // pop_up_ad_template.h). It fades in, plays its video once, offers the close

@@ -2,12 +2,12 @@
 // and a close button, laid out on the 1080 by 1920 canvas.
 #include "store/pop_up_ad_template.h"
 
-#include "engine/button.h"
-#include "engine/canvas_group.h"
-#include "engine/image.h"
-#include "engine/resources.h"
-#include "engine/text_label.h"
-#include "engine/world.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
+#include "engine/scene/resources.h"
+#include "engine/ui/text_label.h"
+#include "engine/scene/world.h"
 #include "store/pop_up_ad.h"
 
 namespace {

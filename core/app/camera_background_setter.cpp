@@ -1,7 +1,7 @@
 // Blending the camera background between the screens' colours.
 #include "core/app/camera_background_setter.h"
 
-#include "engine/time.h"
+#include "engine/scene/time.h"
 
 eng::Ref<CameraBackgroundSetter> CameraBackgroundSetter::Instance;
 

@@ -2,11 +2,11 @@
 // blend the background to their colour.
 #pragma once
 
-#include "engine/camera.h"
-#include "engine/component.h"
-#include "engine/math.h"
-#include "engine/ref.h"
-#include "engine/routine.h"
+#include "engine/scene/camera.h"
+#include "engine/scene/component.h"
+#include "engine/base/math.h"
+#include "engine/scene/ref.h"
+#include "engine/scene/routine.h"
 
 // One instance, claimed at start-up. Main thread only. A blend does not stop
 // one already running: the one started last ends last, with its target.

@@ -8,12 +8,12 @@
 #include <string>
 
 #include "core/ui/spin_ui.h"
-#include "engine/image.h"
-#include "engine/log.h"
-#include "engine/rect_transform.h"
-#include "engine/resources.h"
-#include "engine/time.h"
-#include "engine/world.h"
+#include "engine/ui/image.h"
+#include "engine/base/log.h"
+#include "engine/scene/rect_transform.h"
+#include "engine/scene/resources.h"
+#include "engine/scene/time.h"
+#include "engine/scene/world.h"
 
 namespace {
 constexpr const char* kObjectName = "temp_loading_screen";

@@ -4,11 +4,11 @@
 
 #include <functional>
 
-#include "engine/animation_curve.h"
-#include "engine/canvas_group.h"
-#include "engine/component.h"
-#include "engine/game_object.h"
-#include "engine/ref.h"
+#include "engine/base/animation_curve.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/scene/component.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/ref.h"
 
 enum class LoadingScreenState : int { In = 0, Idle = 1, Out = 2 };
 

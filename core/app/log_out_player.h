@@ -1,7 +1,7 @@
 // The log-out button: forgets the player on this device and opens the login.
 #pragma once
 
-#include "engine/component.h"
+#include "engine/scene/component.h"
 
 class LogOutPlayer : public eng::Component {
  public:

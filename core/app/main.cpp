@@ -3,9 +3,9 @@
 
 #include "core/text/localization_manager.h"
 
-#include "engine/application.h"
-#include "engine/device_info.h"
-#include "engine/log.h"
+#include "engine/platform/application.h"
+#include "engine/platform/device_info.h"
+#include "engine/base/log.h"
 
 eng::Ref<Main> Main::Instance;
 

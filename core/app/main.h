@@ -8,8 +8,8 @@
 #include "core/app/camera_background_setter.h"
 #include "core/app/state_manager.h"
 #include "core/data/player_data_manager.h"
-#include "engine/component.h"
-#include "engine/ref.h"
+#include "engine/scene/component.h"
+#include "engine/scene/ref.h"
 
 // One instance. Main thread only.
 //

@@ -8,8 +8,8 @@
 #include "core/data/player_data_manager.h"
 #include "core/device/android_native_popup_handler.h"
 #include "core/device/share_image_maker.h"
-#include "engine/camera.h"
-#include "engine/game_object.h"
+#include "engine/scene/camera.h"
+#include "engine/scene/game_object.h"
 
 Main* BuildMainScene(eng::Scene& scene) {
   LoadingScreen::RegisterTemplate();

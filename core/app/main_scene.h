@@ -1,7 +1,7 @@
 // The first scene: the long-lived objects the whole run depends on.
 #pragma once
 
-#include "engine/scene.h"
+#include "engine/scene/scene.h"
 
 class Main;
 

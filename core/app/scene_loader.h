@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/component.h"
-#include "engine/game_object.h"
-#include "engine/log.h"
-#include "engine/ref.h"
-#include "engine/routine.h"
-#include "engine/scene.h"
-#include "engine/world.h"
+#include "engine/scene/component.h"
+#include "engine/scene/game_object.h"
+#include "engine/base/log.h"
+#include "engine/scene/ref.h"
+#include "engine/scene/routine.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/world.h"
 
 enum class LoadStatus : int { NotLoaded = 0, Loading = 1, Loaded = 2 };
 

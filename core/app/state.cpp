@@ -2,8 +2,8 @@
 #include "core/app/state.h"
 
 #include "core/app/camera_background_setter.h"
-#include "engine/log.h"
-#include "engine/time.h"
+#include "engine/base/log.h"
+#include "engine/scene/time.h"
 
 void State::InitState(StateConfigPtr /*config*/) {
   eng::Log::Info("Init state: " + StateName);

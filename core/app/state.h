@@ -5,13 +5,13 @@
 #include <string>
 
 #include "core/app/state_config.h"
-#include "engine/camera.h"
-#include "engine/canvas.h"
-#include "engine/canvas_group.h"
-#include "engine/component.h"
-#include "engine/math.h"
-#include "engine/ref.h"
-#include "engine/routine.h"
+#include "engine/scene/camera.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/scene/component.h"
+#include "engine/base/math.h"
+#include "engine/scene/ref.h"
+#include "engine/scene/routine.h"
 
 // A screen's root component. The state manager adopts it from the screen's
 // scene, calls StartState once, and later runs EndStateAnimation, which ends

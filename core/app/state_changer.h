@@ -2,7 +2,7 @@
 #pragma once
 
 #include "core/app/state_id.h"
-#include "engine/component.h"
+#include "engine/scene/component.h"
 
 class StateChanger : public eng::Component {
  public:

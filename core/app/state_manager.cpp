@@ -4,7 +4,7 @@
 #include "core/app/main.h"
 #include "core/data/player_data_manager.h"
 #include "core/net/kesk_api_handler.h"
-#include "engine/log.h"
+#include "engine/base/log.h"
 
 namespace {
 constexpr double kGuardSyncOffset = -1;

@@ -10,10 +10,10 @@
 #include "core/app/state_config.h"
 #include "core/app/state_id.h"
 #include "core/app/state_loader.h"
-#include "engine/camera.h"
-#include "engine/component.h"
-#include "engine/ref.h"
-#include "engine/routine.h"
+#include "engine/scene/camera.h"
+#include "engine/scene/component.h"
+#include "engine/scene/ref.h"
+#include "engine/scene/routine.h"
 
 // One instance, on an object of the first scene; adopted screens live under
 // its object. Main thread only.

@@ -1,7 +1,7 @@
 // Reading the ad settings and social links from the server's JSON.
 #include "core/data/ad_settings.h"
 
-#include "engine/client_config.h"
+#include "engine/base/client_config.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/json.h"
+#include "engine/base/json.h"
 
 // The server's ad settings, read from "adconfig" by these field names.
 struct AdSettings {

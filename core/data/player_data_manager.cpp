@@ -8,11 +8,11 @@
 #include "core/data/item_spawn_settings.h"
 #include "core/data/pref_keys.h"
 #include "core/net/credential_redaction.h"
-#include "engine/date_time.h"
-#include "engine/log.h"
-#include "engine/number_format.h"
-#include "engine/random.h"
-#include "engine/saved_settings.h"
+#include "engine/base/date_time.h"
+#include "engine/base/log.h"
+#include "engine/base/number_format.h"
+#include "engine/base/random.h"
+#include "engine/base/saved_settings.h"
 
 namespace {
 

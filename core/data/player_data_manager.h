@@ -11,11 +11,11 @@
 #include "core/app/state_id.h"
 #include "core/data/ad_settings.h"
 #include "core/data/show_state.h"
-#include "engine/component.h"
-#include "engine/event.h"
-#include "engine/json.h"
-#include "engine/ref.h"
-#include "engine/routine.h"
+#include "engine/scene/component.h"
+#include "engine/scene/event.h"
+#include "engine/base/json.h"
+#include "engine/scene/ref.h"
+#include "engine/scene/routine.h"
 
 // Raised after every payload that could be read.
 using RefreshDataHandler = eng::Event<>;

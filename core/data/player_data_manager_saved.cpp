@@ -8,10 +8,10 @@
 #include "core/device/os_notification_manager.h"
 #include "core/net/kesk_api_handler.h"
 #include "core/text/localization_manager.h"
-#include "engine/date_time.h"
-#include "engine/device_info.h"
-#include "engine/log.h"
-#include "engine/saved_settings.h"
+#include "engine/base/date_time.h"
+#include "engine/platform/device_info.h"
+#include "engine/base/log.h"
+#include "engine/base/saved_settings.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <optional>
 
 #include "core/device/native_popup_bridge.h"
-#include "engine/game_object.h"
-#include "engine/log.h"
-#include "engine/world.h"
+#include "engine/scene/game_object.h"
+#include "engine/base/log.h"
+#include "engine/scene/world.h"
 
 std::optional<int> ParsePopupAnswer(const std::string& answer) {
   int value = 0;

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "core/device/popup_result.h"
-#include "engine/component.h"
-#include "engine/event.h"
+#include "engine/scene/component.h"
+#include "engine/scene/event.h"
 
 // The yes/no dialog, on an object named "AndroidDialogPopup". Main thread only.
 class AndroidDialog : public eng::Component {

@@ -2,7 +2,7 @@
 #include "core/device/android_native_popup_handler.h"
 
 #include "core/device/android_dialog.h"
-#include "engine/log.h"
+#include "engine/base/log.h"
 
 void AndroidNativePopupHandler::CreateDialogPopUp(const std::string& title, const std::string& message,
                                                   const std::string& yes, const std::string& no,

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/device/popup_result.h"
-#include "engine/component.h"
+#include "engine/scene/component.h"
 
 // One instance must live in the app's scene for answers to reach the
 // callbacks. Each Create call replaces the whole callback map, so only the

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "core/text/localization_manager.h"
-#include "engine/data_folder.h"
-#include "engine/display.h"
-#include "engine/log.h"
-#include "engine/random.h"
-#include "engine/render_target.h"
+#include "engine/base/data_folder.h"
+#include "engine/render/display.h"
+#include "engine/base/log.h"
+#include "engine/base/random.h"
+#include "engine/render/render_target.h"
 
 namespace {
 

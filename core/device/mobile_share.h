@@ -5,10 +5,10 @@
 #include <string>
 
 #include "core/device/share_image_maker.h"
-#include "engine/component.h"
-#include "engine/routine.h"
-#include "engine/sprite.h"
-#include "engine/texture.h"
+#include "engine/scene/component.h"
+#include "engine/scene/routine.h"
+#include "engine/render/sprite.h"
+#include "engine/render/texture.h"
 
 // Put on a button's object and bind ShareInfo to its click. Without a layout
 // (`ShareMethod` None) it shares `ShareImage` when set, else the frame as

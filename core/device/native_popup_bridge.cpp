@@ -1,8 +1,8 @@
 // The native popup plugin's calls.
 #include "core/device/native_popup_bridge.h"
 
-#include "engine/log.h"
-#include "engine/native_dialogs.h"
+#include "engine/base/log.h"
+#include "engine/platform/native_dialogs.h"
 
 void NativePopupBridge::CallStatic(const std::string& method, std::vector<std::string> args) {
   std::string error;

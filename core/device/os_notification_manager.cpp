@@ -4,7 +4,7 @@
 #include "core/app/main.h"
 #include "core/data/player_data_manager.h"
 #include "core/device/android_native_popup_handler.h"
-#include "engine/log.h"
+#include "engine/base/log.h"
 
 namespace {
 constexpr const char* kTitle = "Tovalin";

@@ -6,9 +6,9 @@
 #include <functional>
 #include <string>
 
-#include "engine/component.h"
-#include "engine/date_time.h"
-#include "engine/local_notifications.h"
+#include "engine/scene/component.h"
+#include "engine/base/date_time.h"
+#include "engine/platform/local_notifications.h"
 
 // Receives the player's answer: true for Yes.
 using NotificationPromptCallback = std::function<void(bool)>;

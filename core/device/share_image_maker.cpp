@@ -3,13 +3,13 @@
 #include "core/device/share_image_maker.h"
 
 #include "core/text/localization_manager.h"
-#include "engine/canvas.h"
-#include "engine/data_folder.h"
-#include "engine/image.h"
-#include "engine/log.h"
-#include "engine/resources.h"
-#include "engine/ui_renderer.h"
-#include "engine/world.h"
+#include "engine/ui/canvas.h"
+#include "engine/base/data_folder.h"
+#include "engine/ui/image.h"
+#include "engine/base/log.h"
+#include "engine/scene/resources.h"
+#include "engine/ui/ui_renderer.h"
+#include "engine/scene/world.h"
 
 eng::Ref<ShareImageMaker> ShareImageMaker::sActiveShareImage;
 

@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/camera.h"
-#include "engine/component.h"
-#include "engine/game_object.h"
-#include "engine/ref.h"
-#include "engine/routine.h"
-#include "engine/share_sheet.h"
-#include "engine/text_label.h"
-#include "engine/texture.h"
+#include "engine/scene/camera.h"
+#include "engine/scene/component.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/ref.h"
+#include "engine/scene/routine.h"
+#include "engine/platform/share_sheet.h"
+#include "engine/ui/text_label.h"
+#include "engine/render/texture.h"
 
 // Receives the rendered picture of a share image.
 using ShareImageReadyHandler = std::function<void(const eng::SharedTexture& texture)>;

@@ -4,8 +4,8 @@
 #include <regex>
 
 #include "core/data/pref_keys.h"
-#include "engine/json.h"
-#include "engine/saved_settings.h"
+#include "engine/base/json.h"
+#include "engine/base/saved_settings.h"
 
 namespace {
 

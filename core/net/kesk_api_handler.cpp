@@ -6,11 +6,11 @@
 #include "core/app/main.h"
 #include "core/data/player_data_manager.h"
 #include "core/net/credential_redaction.h"
-#include "engine/client_config.h"
-#include "engine/date_time.h"
-#include "engine/device_info.h"
-#include "engine/log.h"
-#include "engine/web.h"
+#include "engine/base/client_config.h"
+#include "engine/base/date_time.h"
+#include "engine/platform/device_info.h"
+#include "engine/base/log.h"
+#include "engine/net/web.h"
 
 namespace {
 

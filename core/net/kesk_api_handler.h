@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "core/net/api_request.h"
-#include "engine/http_request.h"
-#include "engine/json.h"
-#include "engine/routine.h"
+#include "engine/net/http_request.h"
+#include "engine/base/json.h"
+#include "engine/scene/routine.h"
 
 // Receives the normalised reply text of one request.
 using ApiResponseCallback = std::function<void(const std::string&)>;

@@ -3,11 +3,11 @@
 
 #include "core/data/player_data_manager.h"
 
-#include "engine/device_info.h"
-#include "engine/json.h"
-#include "engine/log.h"
-#include "engine/resources.h"
-#include "engine/saved_settings.h"
+#include "engine/platform/device_info.h"
+#include "engine/base/json.h"
+#include "engine/base/log.h"
+#include "engine/scene/resources.h"
+#include "engine/base/saved_settings.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/event.h"
+#include "engine/scene/event.h"
 
 // The terms of one language as the translation service last sent them (or as
 // packaged, with an empty stamp).

@@ -5,8 +5,8 @@
 
 #include "core/data/player_data_manager.h"
 #include "core/time/time_text.h"
-#include "engine/game_object.h"
-#include "engine/log.h"
+#include "engine/scene/game_object.h"
+#include "engine/base/log.h"
 
 int EventTimerHandler::AddThreshold(double seconds, eng::BoundEvent<>::Function listener) {
   EventTimerCallback& entry = callbacks.emplace_back();

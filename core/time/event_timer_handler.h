@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/component.h"
-#include "engine/date_time.h"
-#include "engine/event.h"
-#include "engine/ref.h"
-#include "engine/text_label.h"
+#include "engine/scene/component.h"
+#include "engine/base/date_time.h"
+#include "engine/scene/event.h"
+#include "engine/scene/ref.h"
+#include "engine/ui/text_label.h"
 
 // Reads the start time from the player-data store when created and after
 // every refresh. Each threshold fires at most once in the component's life,

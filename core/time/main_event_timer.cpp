@@ -12,13 +12,13 @@
 #include "core/net/credential_redaction.h"
 #include "core/net/kesk_api_handler.h"
 #include "core/time/time_text.h"
-#include "engine/date_time.h"
-#include "engine/game_object.h"
-#include "engine/json.h"
-#include "engine/log.h"
-#include "engine/number_format.h"
-#include "engine/random.h"
-#include "engine/time.h"
+#include "engine/base/date_time.h"
+#include "engine/scene/game_object.h"
+#include "engine/base/json.h"
+#include "engine/base/log.h"
+#include "engine/base/number_format.h"
+#include "engine/base/random.h"
+#include "engine/scene/time.h"
 
 namespace {
 

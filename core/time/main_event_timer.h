@@ -6,9 +6,9 @@
 #include <functional>
 #include <string>
 
-#include "engine/component.h"
-#include "engine/ref.h"
-#include "engine/text_label.h"
+#include "engine/scene/component.h"
+#include "engine/scene/ref.h"
+#include "engine/ui/text_label.h"
 
 // Main thread only. Idle until StartTimer: it resyncs on every store refresh
 // from the start, but advances and pings only once started, and then for

@@ -4,8 +4,8 @@
 #include <charconv>
 #include <string>
 
-#include "engine/log.h"
-#include "engine/time.h"
+#include "engine/base/log.h"
+#include "engine/scene/time.h"
 
 namespace {
 

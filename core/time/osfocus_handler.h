@@ -4,8 +4,8 @@
 
 #include <functional>
 
-#include "engine/component.h"
-#include "engine/event.h"
+#include "engine/scene/component.h"
+#include "engine/scene/event.h"
 
 // One subscriber: what to call with the seconds away, and who it belongs to,
 // so an equal subscriber (same object, same method) can be removed again.

@@ -2,8 +2,8 @@
 #include "core/time/show_event_pinger.h"
 
 #include "core/data/player_data_manager.h"
-#include "engine/random.h"
-#include "engine/time.h"
+#include "engine/base/random.h"
+#include "engine/scene/time.h"
 
 float ShowEventPinger::DrawInterval() {
   const float rate = PlayerDataManager::GetStatusPingRate();

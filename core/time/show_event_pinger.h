@@ -2,7 +2,7 @@
 // open, by asking the backend for the show status at the server's pace.
 #pragma once
 
-#include "engine/component.h"
+#include "engine/scene/component.h"
 
 // Polls from its first frame until destroyed; the first poll comes one
 // interval after the start. Polls do not wait for earlier replies. Main

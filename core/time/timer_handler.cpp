@@ -5,11 +5,11 @@
 #include <charconv>
 
 #include "core/time/time_text.h"
-#include "engine/date_time.h"
-#include "engine/game_object.h"
-#include "engine/log.h"
-#include "engine/number_format.h"
-#include "engine/time.h"
+#include "engine/base/date_time.h"
+#include "engine/scene/game_object.h"
+#include "engine/base/log.h"
+#include "engine/base/number_format.h"
+#include "engine/scene/time.h"
 
 namespace {
 

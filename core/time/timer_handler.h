@@ -6,9 +6,9 @@
 #include <functional>
 #include <string>
 
-#include "engine/component.h"
-#include "engine/ref.h"
-#include "engine/text_label.h"
+#include "engine/scene/component.h"
+#include "engine/scene/ref.h"
+#include "engine/ui/text_label.h"
 
 // Main thread only. A new timer is stopped, counts up, holds 0 and has no
 // callbacks. Each callback fires at most once per start and is cleared after

@@ -2,8 +2,8 @@
 #include "core/time/timer_text_setter.h"
 
 #include "core/time/time_text.h"
-#include "engine/game_object.h"
-#include "engine/log.h"
+#include "engine/scene/game_object.h"
+#include "engine/base/log.h"
 
 void TimerTextSetter::SetValue(float seconds) {
   eng::TextLabel* label = TimerLabel.get();

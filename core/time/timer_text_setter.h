@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "engine/component.h"
-#include "engine/ref.h"
-#include "engine/text_label.h"
+#include "engine/scene/component.h"
+#include "engine/scene/ref.h"
+#include "engine/ui/text_label.h"
 
 // Has no clock of its own. Main thread only.
 class TimerTextSetter : public eng::Component {

@@ -2,9 +2,9 @@
 // no such kit, so the hook claims itself and does nothing else.
 #pragma once
 
-#include "engine/async_operation.h"
-#include "engine/component.h"
-#include "engine/ref.h"
+#include "engine/scene/async_operation.h"
+#include "engine/scene/component.h"
+#include "engine/scene/ref.h"
 
 #include <memory>
 

@@ -2,7 +2,7 @@
 #include "core/ui/display_version_number.h"
 
 #include "core/text/localization_manager.h"
-#include "engine/device_info.h"
+#include "engine/platform/device_info.h"
 
 void DisplayVersionNumber::Start() {
   if (eng::TextLabel* label = Label.get()) {

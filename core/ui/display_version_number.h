@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "engine/component.h"
-#include "engine/ref.h"
-#include "engine/text_label.h"
+#include "engine/scene/component.h"
+#include "engine/scene/ref.h"
+#include "engine/ui/text_label.h"
 
 // Main thread only.
 class DisplayVersionNumber : public eng::Component {

@@ -2,10 +2,10 @@
 // for pop-ups and effects that should not stay.
 #pragma once
 
-#include "engine/component.h"
-#include "engine/game_object.h"
-#include "engine/ref.h"
-#include "engine/routine.h"
+#include "engine/scene/component.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/ref.h"
+#include "engine/scene/routine.h"
 
 // Main thread only. Every start of the countdown runs on its own; the first
 // to expire destroys the object.

@@ -1,8 +1,8 @@
 // The size caps.
 #include "core/ui/max_content_sizer.h"
 
-#include "engine/game_object.h"
-#include "engine/layout_rebuilder.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/layout_rebuilder.h"
 
 bool MaxContentSizer::RefreshSize() {
   eng::GameObject* ui = UI.get();

@@ -2,9 +2,9 @@
 // fixes that size so the content wraps inside it (the lobby's chat bubbles).
 #pragma once
 
-#include "engine/component.h"
-#include "engine/layout_element.h"
-#include "engine/ref.h"
+#include "engine/scene/component.h"
+#include "engine/ui/layout_element.h"
+#include "engine/scene/ref.h"
 
 // Each axis is capped once and stays capped for the component's life, even
 // when the content shrinks again. Main thread only.

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/component.h"
-#include "engine/event.h"
+#include "engine/scene/component.h"
+#include "engine/scene/event.h"
 
 // Events with a float or a text add nothing to the engine's bound event.
 using FloatEvent = eng::BoundEvent<float>;

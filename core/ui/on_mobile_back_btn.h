@@ -2,8 +2,8 @@
 // back when it is pressed.
 #pragma once
 
-#include "engine/component.h"
-#include "engine/event.h"
+#include "engine/scene/component.h"
+#include "engine/scene/event.h"
 
 // Main thread only. Raised in the frame the key goes down, not while held.
 class OnMobileBackBtn : public eng::Component {

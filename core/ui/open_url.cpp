@@ -1,8 +1,8 @@
 // Opening the page behind a link button.
 #include "core/ui/open_url.h"
 
-#include "engine/client_config.h"
-#include "engine/url_opener.h"
+#include "engine/base/client_config.h"
+#include "engine/net/url_opener.h"
 
 std::string OpenURL::DefaultURL() {
   std::string site = eng::ClientConfig::WebsiteUrl();

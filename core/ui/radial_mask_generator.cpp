@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
-#include "engine/data_folder.h"
-#include "engine/game_object.h"
-#include "engine/log.h"
-#include "engine/texture.h"
+#include "engine/base/data_folder.h"
+#include "engine/scene/game_object.h"
+#include "engine/base/log.h"
+#include "engine/render/texture.h"
 
 void RadialMaskGenerator::Awake() {
   if (triggerOnStart) GenerateTexture();

@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "engine/component.h"
-#include "engine/image.h"
-#include "engine/ref.h"
+#include "engine/scene/component.h"
+#include "engine/ui/image.h"
+#include "engine/scene/ref.h"
 
 // Main thread only. The file of each mask is "mask_" + the image's object
 // name + ".png" in DataFolder::TemporaryCachePath(); a file that cannot be

@@ -1,9 +1,9 @@
 // The periodic refresh event.
 #include "core/ui/refresh_after_seconds.h"
 
-#include "engine/game_object.h"
-#include "engine/log.h"
-#include "engine/time.h"
+#include "engine/scene/game_object.h"
+#include "engine/base/log.h"
+#include "engine/scene/time.h"
 
 void RefreshAfterSeconds::Update() {
   if (!mIsActive) return;

@@ -2,8 +2,8 @@
 // their own.
 #pragma once
 
-#include "engine/component.h"
-#include "engine/event.h"
+#include "engine/scene/component.h"
+#include "engine/scene/event.h"
 
 // Main thread only. A frame longer than the period raises once; the
 // overshoot is dropped.

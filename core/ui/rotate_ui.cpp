@@ -1,8 +1,8 @@
 // The swing loop.
 #include "core/ui/rotate_ui.h"
 
-#include "engine/game_object.h"
-#include "engine/time.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/time.h"
 
 eng::Quat RotateUI::WorldRotation(const eng::GameObject& object) {
   eng::Quat world = object.rectTransform().localRotation();

@@ -2,10 +2,10 @@
 // curve, over and over.
 #pragma once
 
-#include "engine/animation_curve.h"
-#include "engine/component.h"
-#include "engine/math.h"
-#include "engine/ref.h"
+#include "engine/base/animation_curve.h"
+#include "engine/scene/component.h"
+#include "engine/base/math.h"
+#include "engine/scene/ref.h"
 
 // Each frame moves the loop phase by the frame time over LoopDuration and
 // sets Parent's world rotation from the curve; the frame that reaches the end

@@ -6,10 +6,10 @@
 #include <optional>
 #include <string>
 
-#include "engine/canvas_group.h"
-#include "engine/component.h"
-#include "engine/ref.h"
-#include "engine/text_label.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/scene/component.h"
+#include "engine/scene/ref.h"
+#include "engine/ui/text_label.h"
 
 // A page's texts as the scene editor lists them; only the three keys are read.
 struct RuleConfig {

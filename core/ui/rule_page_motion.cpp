@@ -2,8 +2,8 @@
 #include "core/ui/rule_page_motion.h"
 
 #include "core/ui/rule_item.h"
-#include "engine/game_object.h"
-#include "engine/time.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/time.h"
 
 namespace {
 void SetAlpha(RuleItem& page, float alpha) {

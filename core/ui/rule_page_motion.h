@@ -3,10 +3,10 @@
 // once for the rules, the account deletion and the store.
 #pragma once
 
-#include "engine/animation_curve.h"
-#include "engine/math.h"
-#include "engine/ref.h"
-#include "engine/routine.h"
+#include "engine/base/animation_curve.h"
+#include "engine/base/math.h"
+#include "engine/scene/ref.h"
+#include "engine/scene/routine.h"
 
 class RuleItem;
 

@@ -1,8 +1,8 @@
 // The steady spin.
 #include "core/ui/spin_ui.h"
 
-#include "engine/game_object.h"
-#include "engine/time.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/time.h"
 
 namespace {
 // Speed 1 is a degree per frame at 60 frames a second.

@@ -1,9 +1,9 @@
 // A spinning decoration: turns an element at a steady rate.
 #pragma once
 
-#include "engine/component.h"
-#include "engine/math.h"
-#include "engine/ref.h"
+#include "engine/scene/component.h"
+#include "engine/base/math.h"
+#include "engine/scene/ref.h"
 
 // Each frame Parent turns about its own axes by Direction x (frame time x 60
 // x Speed) degrees: 60 degrees a second about z with the defaults. Main

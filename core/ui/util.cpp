@@ -5,10 +5,10 @@
 #include <charconv>
 
 #include "core/time/time_text.h"
-#include "engine/log.h"
-#include "engine/number_format.h"
-#include "engine/rect_transform.h"
-#include "engine/regex.h"
+#include "engine/base/log.h"
+#include "engine/base/number_format.h"
+#include "engine/scene/rect_transform.h"
+#include "engine/base/regex.h"
 
 namespace {
 

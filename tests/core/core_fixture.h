@@ -12,11 +12,11 @@
 #include <thread>
 
 #include "core/data/player_data_manager.h"
-#include "engine/client_config.h"
-#include "engine/data_folder.h"
-#include "engine/saved_settings.h"
-#include "engine/test_host.h"
-#include "engine/web.h"
+#include "engine/base/client_config.h"
+#include "engine/base/data_folder.h"
+#include "engine/base/saved_settings.h"
+#include "engine/scene/test_host.h"
+#include "engine/net/web.h"
 #include "support/temp_folder.h"
 
 namespace coretest {

@@ -5,11 +5,11 @@
 #include "core/device/os_notification_manager.h"
 #include "core/device/share_image_maker.h"
 #include "core_fixture.h"
-#include "engine/data_folder.h"
-#include "engine/local_notifications.h"
-#include "engine/native_dialogs.h"
-#include "engine/share_sheet.h"
-#include "engine/texture.h"
+#include "engine/base/data_folder.h"
+#include "engine/platform/local_notifications.h"
+#include "engine/platform/native_dialogs.h"
+#include "engine/platform/share_sheet.h"
+#include "engine/render/texture.h"
 
 namespace {
 

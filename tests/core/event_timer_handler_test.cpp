@@ -5,9 +5,9 @@
 
 #include "core/time/show_event_pinger.h"
 #include "core_fixture.h"
-#include "engine/date_time.h"
-#include "engine/game_object.h"
-#include "engine/random.h"
+#include "engine/base/date_time.h"
+#include "engine/scene/game_object.h"
+#include "engine/base/random.h"
 
 namespace {
 

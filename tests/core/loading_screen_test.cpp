@@ -2,12 +2,12 @@
 #include "core/app/loading_screen.h"
 
 #include "core_fixture.h"
-#include "engine/button.h"
-#include "engine/canvas.h"
-#include "engine/image.h"
-#include "engine/input.h"
-#include "engine/screen.h"
-#include "engine/ui_system.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/input.h"
+#include "engine/base/screen.h"
+#include "engine/ui/ui_system.h"
 
 namespace {
 

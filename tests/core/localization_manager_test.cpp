@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/log.h"
-#include "engine/resources.h"
-#include "engine/saved_settings.h"
+#include "engine/base/log.h"
+#include "engine/scene/resources.h"
+#include "engine/base/saved_settings.h"
 #include "support/temp_folder.h"
 
 namespace {

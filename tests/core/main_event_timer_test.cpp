@@ -17,9 +17,9 @@
 #include "core/net/kesk_api_handler.h"
 #include "core/time/time_text.h"
 #include "core_fixture.h"
-#include "engine/number_format.h"
-#include "engine/random.h"
-#include "engine/time.h"
+#include "engine/base/number_format.h"
+#include "engine/base/random.h"
+#include "engine/scene/time.h"
 #include "support/backend_process.h"
 #include "support/loopback_server.h"
 

@@ -6,11 +6,11 @@
 #include "core/device/share_image_maker.h"
 #include "core/text/localization_manager.h"
 #include "core_fixture.h"
-#include "engine/data_folder.h"
-#include "engine/display.h"
-#include "engine/screen.h"
-#include "engine/share_sheet.h"
-#include "engine/texture.h"
+#include "engine/base/data_folder.h"
+#include "engine/render/display.h"
+#include "engine/base/screen.h"
+#include "engine/platform/share_sheet.h"
+#include "engine/render/texture.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/test_host.h"
+#include "engine/scene/test_host.h"
 
 namespace {
 

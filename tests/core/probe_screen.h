@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/app/state.h"
-#include "engine/canvas_group.h"
-#include "engine/scene.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/scene/scene.h"
 
 namespace coretest {
 

@@ -13,10 +13,10 @@
 #include "core/ui/on_mobile_back_btn.h"
 #include "core/ui/open_url.h"
 #include "core/ui/refresh_after_seconds.h"
-#include "engine/device_info.h"
-#include "engine/input.h"
-#include "engine/test_host.h"
-#include "engine/url_opener.h"
+#include "engine/platform/device_info.h"
+#include "engine/ui/input.h"
+#include "engine/scene/test_host.h"
+#include "engine/net/url_opener.h"
 
 namespace {
 

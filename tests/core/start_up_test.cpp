@@ -6,8 +6,8 @@
 #include "core/app/main_scene.h"
 #include "core/data/pref_keys.h"
 #include "core_fixture.h"
-#include "engine/application.h"
-#include "engine/device_info.h"
+#include "engine/platform/application.h"
+#include "engine/platform/device_info.h"
 #include "support/backend_process.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "core/app/camera_background_setter.h"
 #include "core/app/main.h"
 #include "core_fixture.h"
-#include "engine/camera.h"
+#include "engine/scene/camera.h"
 #include "probe_screen.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "core/time/timer_text_setter.h"
-#include "engine/date_time.h"
-#include "engine/test_host.h"
+#include "engine/base/date_time.h"
+#include "engine/scene/test_host.h"
 
 namespace {
 

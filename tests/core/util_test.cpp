@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/rect_transform.h"
-#include "engine/test_host.h"
+#include "engine/scene/rect_transform.h"
+#include "engine/scene/test_host.h"
 
 namespace {
 

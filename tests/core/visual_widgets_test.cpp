@@ -10,10 +10,10 @@
 #include "core/ui/rotate_ui.h"
 #include "core/ui/spin_ui.h"
 #include "core_fixture.h"
-#include "engine/game_object.h"
-#include "engine/image.h"
-#include "engine/layout_element.h"
-#include "engine/texture.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/image.h"
+#include "engine/ui/layout_element.h"
+#include "engine/render/texture.h"
 
 namespace {
 

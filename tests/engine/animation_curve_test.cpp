@@ -2,8 +2,8 @@
 
 #include <limits>
 
-#include "engine/animation_curve.h"
-#include "engine/log.h"
+#include "engine/base/animation_curve.h"
+#include "engine/base/log.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app.h"
+#include "engine/platform/app.h"
 
 namespace {
 

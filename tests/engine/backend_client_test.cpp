@@ -2,12 +2,12 @@
 // image server, driven by frames of the test host.
 #include <gtest/gtest.h>
 
-#include "engine/application.h"
-#include "engine/json.h"
-#include "engine/resources.h"
-#include "engine/test_host.h"
-#include "engine/texture.h"
-#include "engine/web.h"
+#include "engine/platform/application.h"
+#include "engine/base/json.h"
+#include "engine/scene/resources.h"
+#include "engine/scene/test_host.h"
+#include "engine/render/texture.h"
+#include "engine/net/web.h"
 #include "support/backend_process.h"
 #include "support/loopback_server.h"
 #include "support/temp_folder.h"

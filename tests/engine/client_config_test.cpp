@@ -1,8 +1,8 @@
-#include "engine/client_config.h"
+#include "engine/base/client_config.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/log.h"
+#include "engine/base/log.h"
 #include "support/temp_folder.h"
 
 namespace {

@@ -1,11 +1,11 @@
-#include "engine/data_folder.h"
+#include "engine/base/data_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <map>
 
-#include "engine/log.h"
+#include "engine/base/log.h"
 #include "support/temp_folder.h"
 
 namespace {

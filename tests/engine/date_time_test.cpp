@@ -1,6 +1,6 @@
 // Dates as the show clock, the server stamps and the labels use them, run in
 // zones with and without summer time.
-#include "engine/date_time.h"
+#include "engine/base/date_time.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/deep_link_socket.h"
+#include "engine/platform/deep_link_socket.h"
 
 #include <gtest/gtest.h>
 #include <sys/socket.h>
@@ -12,11 +12,11 @@
 #include <thread>
 #include <vector>
 
-#include "engine/data_folder.h"
-#include "engine/deep_links.h"
-#include "engine/log.h"
-#include "engine/main_thread_queue.h"
-#include "engine/test_host.h"
+#include "engine/base/data_folder.h"
+#include "engine/platform/deep_links.h"
+#include "engine/base/log.h"
+#include "engine/scene/main_thread_queue.h"
+#include "engine/scene/test_host.h"
 #include "support/temp_folder.h"
 
 namespace {

@@ -1,12 +1,12 @@
-#include "engine/deep_links.h"
+#include "engine/platform/deep_links.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "engine/main_thread_queue.h"
-#include "engine/test_host.h"
+#include "engine/scene/main_thread_queue.h"
+#include "engine/scene/test_host.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The desktop's stand-ins as the app switches them on for a run without a
 // window, and the option that answers the native popups.
-#include "engine/desktop_services.h"
+#include "engine/platform/desktop_services.h"
 
 #include <gtest/gtest.h>
 
@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/app.h"
-#include "engine/component.h"
-#include "engine/data_folder.h"
-#include "engine/local_notifications.h"
-#include "engine/main_thread_queue.h"
-#include "engine/native_dialogs.h"
-#include "engine/share_sheet.h"
-#include "engine/test_host.h"
+#include "engine/platform/app.h"
+#include "engine/scene/component.h"
+#include "engine/base/data_folder.h"
+#include "engine/platform/local_notifications.h"
+#include "engine/scene/main_thread_queue.h"
+#include "engine/platform/native_dialogs.h"
+#include "engine/platform/share_sheet.h"
+#include "engine/scene/test_host.h"
 #include "support/temp_folder.h"
 
 namespace {

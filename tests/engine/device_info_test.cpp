@@ -1,12 +1,12 @@
-#include "engine/device_info.h"
+#include "engine/platform/device_info.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 #include <regex>
 
-#include "engine/data_folder.h"
-#include "engine/log.h"
+#include "engine/base/data_folder.h"
+#include "engine/base/log.h"
 #include "support/temp_folder.h"
 
 namespace {

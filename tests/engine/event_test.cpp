@@ -1,8 +1,8 @@
 // Event identity: duplicates, remove-last, changes during a raise, dead owners.
 #include <gtest/gtest.h>
 
-#include "engine/event.h"
-#include "engine/test_host.h"
+#include "engine/scene/event.h"
+#include "engine/scene/test_host.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/gradient.h"
+#include "engine/base/gradient.h"
 
 namespace {
 

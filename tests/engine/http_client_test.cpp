@@ -1,6 +1,6 @@
 // The HTTP client against scripted answers and against real servers on the
 // loopback address: what the server receives and what the game gets back.
-#include "engine/http_client.h"
+#include "engine/net/http_client.h"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -20,7 +20,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/fake_http_transport.h"
+#include "engine/net/fake_http_transport.h"
 
 namespace {
 

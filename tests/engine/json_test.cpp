@@ -1,5 +1,5 @@
 // Server values through the shared conversion rules, and payload member order.
-#include "engine/json.h"
+#include "engine/base/json.h"
 
 #include <gtest/gtest.h>
 

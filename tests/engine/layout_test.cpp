@@ -2,16 +2,16 @@
 // from the stand-in text measurer, run through the per-frame layout pass.
 #include <gtest/gtest.h>
 
-#include "engine/canvas.h"
-#include "engine/content_size_fitter.h"
-#include "engine/layout_element.h"
-#include "engine/layout_group.h"
-#include "engine/layout_rebuilder.h"
-#include "engine/particle_burst.h"
-#include "engine/random.h"
-#include "engine/test_host.h"
-#include "engine/text_label.h"
-#include "engine/ui_system.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/content_size_fitter.h"
+#include "engine/ui/layout_element.h"
+#include "engine/ui/layout_group.h"
+#include "engine/ui/layout_rebuilder.h"
+#include "engine/ui/particle_burst.h"
+#include "engine/base/random.h"
+#include "engine/scene/test_host.h"
+#include "engine/ui/text_label.h"
+#include "engine/ui/ui_system.h"
 
 using eng::ContentSizeFitter;
 using eng::GameObject;

@@ -1,4 +1,4 @@
-#include "engine/local_notifications.h"
+#include "engine/platform/local_notifications.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/data_folder.h"
-#include "engine/main_thread_queue.h"
-#include "engine/test_host.h"
+#include "engine/base/data_folder.h"
+#include "engine/scene/main_thread_queue.h"
+#include "engine/scene/test_host.h"
 #include "support/temp_folder.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/log.h"
+#include "engine/base/log.h"
 
 TEST(Log, CaptureSeesLinesInOrderAndRestoresSink) {
   eng::LogCapture outer;

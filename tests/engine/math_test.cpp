@@ -3,7 +3,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "engine/math.h"
+#include "engine/base/math.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
-#include "engine/native_dialogs.h"
+#include "engine/platform/native_dialogs.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "engine/component.h"
-#include "engine/main_thread_queue.h"
-#include "engine/test_host.h"
-#include "engine/url_opener.h"
+#include "engine/scene/component.h"
+#include "engine/scene/main_thread_queue.h"
+#include "engine/scene/test_host.h"
+#include "engine/net/url_opener.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Counts, prizes and invariant number texts as players and the server see them.
-#include "engine/number_format.h"
+#include "engine/base/number_format.h"
 
 #include <gtest/gtest.h>
 

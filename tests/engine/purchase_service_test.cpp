@@ -1,12 +1,12 @@
-#include "engine/purchase_service.h"
+#include "engine/platform/purchase_service.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "engine/main_thread_queue.h"
-#include "engine/test_host.h"
+#include "engine/scene/main_thread_queue.h"
+#include "engine/scene/test_host.h"
 #include "support/temp_folder.h"
 
 namespace {

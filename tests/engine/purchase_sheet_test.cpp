@@ -1,6 +1,6 @@
 // The desktop payment sheet: its three answers, the pause it holds while up,
 // and the settings that answer without it.
-#include "engine/purchase_sheet.h"
+#include "engine/platform/purchase_sheet.h"
 
 #include <gtest/gtest.h>
 
@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/button.h"
-#include "engine/input.h"
-#include "engine/main_thread_queue.h"
-#include "engine/routine.h"
-#include "engine/screen.h"
-#include "engine/test_host.h"
-#include "engine/ui_system.h"
+#include "engine/ui/button.h"
+#include "engine/ui/input.h"
+#include "engine/scene/main_thread_queue.h"
+#include "engine/scene/routine.h"
+#include "engine/base/screen.h"
+#include "engine/scene/test_host.h"
+#include "engine/ui/ui_system.h"
 #include "support/temp_folder.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <set>
 #include <vector>
 
-#include "engine/random.h"
+#include "engine/base/random.h"
 
 namespace {
 

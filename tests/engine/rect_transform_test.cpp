@@ -4,11 +4,11 @@
 
 #include <cmath>
 
-#include "engine/camera.h"
-#include "engine/canvas.h"
-#include "engine/rect_transform.h"
-#include "engine/screen.h"
-#include "engine/test_host.h"
+#include "engine/scene/camera.h"
+#include "engine/ui/canvas.h"
+#include "engine/scene/rect_transform.h"
+#include "engine/base/screen.h"
+#include "engine/scene/test_host.h"
 
 using eng::Camera;
 using eng::Canvas;

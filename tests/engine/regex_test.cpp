@@ -1,9 +1,9 @@
 // Pattern checks and scans with Unicode rules, lookaround, groups and replacement.
-#include "engine/regex.h"
+#include "engine/base/regex.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/log.h"
+#include "engine/base/log.h"
 
 namespace eng {
 namespace {

@@ -10,8 +10,8 @@
 
 #include <unistd.h>
 
-#include "engine/render_target.h"
-#include "engine/texture.h"
+#include "engine/render/render_target.h"
+#include "engine/render/texture.h"
 
 namespace eng {
 namespace {

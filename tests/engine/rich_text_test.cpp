@@ -5,9 +5,9 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "engine/rendered_text.h"
-#include "engine/rich_text.h"
-#include "engine/text_layout.h"
+#include "engine/ui/rendered_text.h"
+#include "engine/ui/rich_text.h"
+#include "engine/ui/text_layout.h"
 
 namespace eng {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <stdexcept>
 
-#include "engine/test_host.h"
+#include "engine/scene/test_host.h"
 
 using eng::Component;
 using eng::GameObject;

@@ -1,11 +1,11 @@
-#include "engine/saved_settings.h"
+#include "engine/base/saved_settings.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
-#include "engine/log.h"
+#include "engine/base/log.h"
 #include "support/temp_folder.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Scenes: asynchronous additive loads, unknown names, unloads and moving out.
 #include <gtest/gtest.h>
 
-#include "engine/test_host.h"
+#include "engine/scene/test_host.h"
 #include "support/recorder.h"
 
 using testing_support::Recorder;

@@ -1,4 +1,4 @@
-#include "engine/share_sheet.h"
+#include "engine/platform/share_sheet.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
-#include "engine/data_folder.h"
-#include "engine/main_thread_queue.h"
-#include "engine/test_host.h"
+#include "engine/base/data_folder.h"
+#include "engine/scene/main_thread_queue.h"
+#include "engine/scene/test_host.h"
 #include "support/temp_folder.h"
 
 namespace {

@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/button.h"
-#include "engine/canvas.h"
-#include "engine/canvas_group.h"
-#include "engine/image.h"
-#include "engine/input.h"
-#include "engine/input_field.h"
-#include "engine/screen.h"
-#include "engine/test_host.h"
-#include "engine/ui_system.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
+#include "engine/ui/input.h"
+#include "engine/ui/input_field.h"
+#include "engine/base/screen.h"
+#include "engine/scene/test_host.h"
+#include "engine/ui/ui_system.h"
 
 using eng::Button;
 using eng::Canvas;

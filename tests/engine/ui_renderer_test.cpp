@@ -2,16 +2,16 @@
 // alpha, the dissolve, labels, and off-screen renders of a sub-tree.
 #include <gtest/gtest.h>
 
-#include "engine/camera.h"
-#include "engine/canvas.h"
-#include "engine/canvas_group.h"
-#include "engine/image.h"
-#include "engine/rect_transform.h"
-#include "engine/screen.h"
-#include "engine/test_host.h"
-#include "engine/text_label.h"
-#include "engine/ui_renderer.h"
-#include "engine/ui_system.h"
+#include "engine/scene/camera.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
+#include "engine/scene/rect_transform.h"
+#include "engine/base/screen.h"
+#include "engine/scene/test_host.h"
+#include "engine/ui/text_label.h"
+#include "engine/ui/ui_renderer.h"
+#include "engine/ui/ui_system.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "engine/url_opener.h"
+#include "engine/net/url_opener.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "engine/log.h"
+#include "engine/base/log.h"
 #include "support/temp_folder.h"
 
 namespace {

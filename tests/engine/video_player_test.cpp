@@ -6,10 +6,10 @@
 #include <chrono>
 #include <thread>
 
-#include "engine/fake_http_transport.h"
-#include "engine/test_host.h"
-#include "engine/video_player.h"
-#include "engine/web.h"
+#include "engine/net/fake_http_transport.h"
+#include "engine/scene/test_host.h"
+#include "engine/platform/video_player.h"
+#include "engine/net/web.h"
 #include "support/loopback_server.h"
 
 namespace {

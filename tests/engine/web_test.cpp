@@ -1,9 +1,9 @@
 // Requests tied to their owner: destroyed owners and stopped routines abort.
 #include <gtest/gtest.h>
 
-#include "engine/fake_http_transport.h"
-#include "engine/test_host.h"
-#include "engine/web.h"
+#include "engine/net/fake_http_transport.h"
+#include "engine/scene/test_host.h"
+#include "engine/net/web.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
-#include "engine/web_view.h"
+#include "engine/platform/web_view.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "engine/deep_links.h"
-#include "engine/main_thread_queue.h"
-#include "engine/test_host.h"
-#include "engine/url_opener.h"
+#include "engine/platform/deep_links.h"
+#include "engine/scene/main_thread_queue.h"
+#include "engine/scene/test_host.h"
+#include "engine/net/url_opener.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // The frame order, the component lifecycle, activation and deferred destroys.
 #include <gtest/gtest.h>
 
-#include "engine/date_time.h"
-#include "engine/resources.h"
-#include "engine/test_host.h"
+#include "engine/base/date_time.h"
+#include "engine/scene/resources.h"
+#include "engine/scene/test_host.h"
 #include "support/recorder.h"
 
 using eng::Component;

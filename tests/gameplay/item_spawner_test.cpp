@@ -5,7 +5,7 @@
 #include <map>
 #include <vector>
 
-#include "engine/random.h"
+#include "engine/base/random.h"
 #include "gameplay/check_point_3x3.h"
 #include "tests/gameplay/play_field.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/test_host.h"
-#include "engine/time.h"
+#include "engine/scene/test_host.h"
+#include "engine/scene/time.h"
 #include "gameplay/place_finger_now_handler.h"
 
 namespace {

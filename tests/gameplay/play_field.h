@@ -7,12 +7,12 @@
 
 #include <vector>
 
-#include "engine/game_object.h"
-#include "engine/input.h"
-#include "engine/screen.h"
-#include "engine/random.h"
-#include "engine/test_host.h"
-#include "engine/ui_system.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/input.h"
+#include "engine/base/screen.h"
+#include "engine/base/random.h"
+#include "engine/scene/test_host.h"
+#include "engine/ui/ui_system.h"
 #include "gameplay/finger_tracker.h"
 #include "gameplay/gameplay_links.h"
 #include "gameplay/gameplay_templates.h"

@@ -3,7 +3,7 @@
 #include "screens/how_to_play.h"
 
 #include "core/text/localization_manager.h"
-#include "engine/date_time.h"
+#include "engine/base/date_time.h"
 #include "screens_fixture.h"
 
 namespace {

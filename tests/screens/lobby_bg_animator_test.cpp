@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/canvas_group.h"
-#include "engine/game_object.h"
-#include "engine/test_host.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/test_host.h"
 
 namespace {
 

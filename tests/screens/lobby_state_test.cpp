@@ -10,7 +10,7 @@
 #include "core/app/loading_screen.h"
 #include "core/data/player_data_manager.h"
 #include "core/text/localization_manager.h"
-#include "engine/game_object.h"
+#include "engine/scene/game_object.h"
 #include "login_fixture.h"
 #include "store/iap_button_handler.h"
 #include "store/iap_manager.h"

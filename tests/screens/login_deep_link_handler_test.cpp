@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/client_config.h"
-#include "engine/deep_links.h"
-#include "engine/game_object.h"
-#include "engine/screen.h"
-#include "engine/web_view.h"
+#include "engine/base/client_config.h"
+#include "engine/platform/deep_links.h"
+#include "engine/scene/game_object.h"
+#include "engine/base/screen.h"
+#include "engine/platform/web_view.h"
 #include "login_fixture.h"
 
 namespace {

@@ -12,8 +12,8 @@
 
 #include "core/core_fixture.h"
 #include "core/text/localization_manager.h"
-#include "engine/date_time.h"
-#include "engine/deep_links.h"
+#include "engine/base/date_time.h"
+#include "engine/platform/deep_links.h"
 #include "screens/login_deep_link_handler.h"
 #include "screens/screen_scenes.h"
 #include "support/backend_process.h"

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "core/data/player_data_manager.h"
-#include "engine/client_config.h"
-#include "engine/game_object.h"
+#include "engine/base/client_config.h"
+#include "engine/scene/game_object.h"
 #include "login_fixture.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "engine/test_host.h"
+#include "engine/scene/test_host.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "core/app/state_manager.h"
 #include "core/core_fixture.h"
 #include "core/probe_screen.h"
-#include "engine/camera.h"
+#include "engine/scene/camera.h"
 
 namespace screenstest {
 

@@ -9,7 +9,7 @@
 #include "core/app/main_scene.h"
 #include "core/app/state_manager.h"
 #include "core/data/player_data_manager.h"
-#include "engine/game_object.h"
+#include "engine/scene/game_object.h"
 #include "login_fixture.h"
 #include "screens/lobby_state.h"
 #include "screens/login_state.h"

@@ -6,7 +6,7 @@
 #include "core/app/loading_screen.h"
 #include "core/device/share_image_maker.h"
 #include "core/text/localization_manager.h"
-#include "engine/share_sheet.h"
+#include "engine/platform/share_sheet.h"
 #include "screens/menu_scenes.h"
 #include "screens_fixture.h"
 

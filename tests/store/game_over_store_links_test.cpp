@@ -6,8 +6,8 @@
 
 #include "core/data/player_data_manager.h"
 #include "core/data/show_state.h"
-#include "engine/button.h"
-#include "engine/test_host.h"
+#include "engine/ui/button.h"
+#include "engine/scene/test_host.h"
 #include "gameplay/game_over_panel_builder.h"
 #include "store/game_over_store_links.h"
 

@@ -10,16 +10,16 @@
 #include <string>
 #include <vector>
 
-#include "engine/canvas.h"
-#include "engine/client_config.h"
-#include "engine/fake_http_transport.h"
-#include "engine/input.h"
-#include "engine/resources.h"
-#include "engine/screen.h"
-#include "engine/test_host.h"
-#include "engine/ui_system.h"
-#include "engine/url_opener.h"
-#include "engine/web.h"
+#include "engine/ui/canvas.h"
+#include "engine/base/client_config.h"
+#include "engine/net/fake_http_transport.h"
+#include "engine/ui/input.h"
+#include "engine/scene/resources.h"
+#include "engine/base/screen.h"
+#include "engine/scene/test_host.h"
+#include "engine/ui/ui_system.h"
+#include "engine/net/url_opener.h"
+#include "engine/net/web.h"
 #include "store/pop_up_ad_template.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/url_opener.h"
+#include "engine/net/url_opener.h"
 
 namespace {
 

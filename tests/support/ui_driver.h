@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/math.h"
-#include "engine/ref.h"
+#include "engine/base/math.h"
+#include "engine/scene/ref.h"
 
 namespace eng {
 class GameObject;
