@@ -190,7 +190,8 @@ TEST_F(LoginTest, WrongCodeIsShownOnTheVerificationPage) {
   StartBackend("pregame");
   Type("dee", "555", "dee@mail.example");
   login->AttemptLoginAccount();
-  ASSERT_TRUE(PumpUntil([&] { return !CodeFromBackendLog("dee").empty(); }));
+  // The backend logs the code before its reply arrives, and a submit while busy is ignored.
+  ASSERT_TRUE(PumpUntil([&] { return !login->isBusy() && !CodeFromBackendLog("dee").empty(); }));
   const std::string right = CodeFromBackendLog("dee");
   login->Verification_Code->SetText(right == "000000" ? "111111" : "000000");
   login->AttemptSubmitVerificationCode();

@@ -5,7 +5,7 @@
 // Component::StartRoutine, runs at once up to its first wait, and belongs to
 // that component: it stops for good, without running further code, when the
 // component or its object is destroyed or deactivated, or when stopped by
-// handle. When a frame resumes what is written down in engine/world.h.
+// handle. When a frame resumes what is written down in engine/scene/world.h.
 #pragma once
 
 #include <coroutine>
@@ -207,7 +207,7 @@ class Routines {
   // by another's end while the group is being torn down.
   void StopAll(const std::vector<RoutineHandle>& handles);
 
-  // Frame phases (see engine/world.h).
+  // Frame phases (see engine/scene/world.h).
   void ResumeFrameWaits();
   void ResumeEndOfFrame();
 

@@ -2,7 +2,7 @@
 // overrides the ones it needs. Main thread only.
 //
 // The component lifecycle and the order of one frame are written down once, in
-// engine/world.h; this header only lists the hooks.
+// engine/scene/world.h; this header only lists the hooks.
 #pragma once
 
 #include <functional>

@@ -20,7 +20,7 @@
 namespace eng {
 
 // A player component. Main thread only; the component's Update (once a frame,
-// see engine/world.h) completes preparation of a packaged clip, advances the
+// see engine/scene/world.h) completes preparation of a packaged clip, advances the
 // playback and draws the picture.
 //
 // Life of a playback:
