@@ -171,9 +171,12 @@ void BindPurchaseButton(eng::Button* button, IAPManager::ItemID item, eng::Ref<L
   purchase->OnPurchasedSuccess.AddPersistentListener(screen.get(), [screen] {
     if (LobbyState* lobby = screen.get()) lobby->OnPurchasedItemSuccess();
   });
-  purchase->OnPurchasedFailed.AddPersistentListener(screen.get(), "OnPurchasedItemFail", [screen](const std::any& error) {
-    if (LobbyState* lobby = screen.get()) lobby->OnPurchasedItemFail(ErrorText(error));
-  });
+  purchase->OnPurchasedFailed.AddPersistentListener(screen.get(), "OnPurchasedItemFail",
+                                                    [screen](const std::any& error) {
+                                                      if (LobbyState* lobby = screen.get()) {
+                                                        lobby->OnPurchasedItemFail(ErrorText(error));
+                                                      }
+                                                    });
   eng::Ref<IAPButtonHandler> handler(purchase);
   button->onClick.AddPersistentListener(purchase, [handler] {
     if (IAPButtonHandler* h = handler.get()) h->OnPurchaseItem();

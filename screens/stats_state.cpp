@@ -77,7 +77,8 @@ eng::Routine StatsState::CheckShowStatusCoroutine() {
   eng::Log::Info("[Stats] The show is still live or over, staying on the stats screen");
   if (ShowStatusNotice) {
     const bool over = P::GetShowState() == ShowState::Gameover;
-    ShowStatusNotice->text = LocalizationManager::getLocalization(over ? "scene_stats_show_over" : "scene_stats_show_live");
+    ShowStatusNotice->text =
+        LocalizationManager::getLocalization(over ? "scene_stats_show_over" : "scene_stats_show_live");
   }
 }
 

@@ -2,18 +2,17 @@
 #include "core/app/loading_screen.h"
 
 #include <algorithm>
-#include <utility>
-
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "core/ui/spin_ui.h"
-#include "engine/ui/image.h"
 #include "engine/base/log.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/scene/resources.h"
 #include "engine/scene/time.h"
 #include "engine/scene/world.h"
+#include "engine/ui/image.h"
 
 namespace {
 constexpr const char* kObjectName = "temp_loading_screen";
