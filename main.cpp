@@ -20,7 +20,6 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/world.h"
 #include "screens/login_deep_link_handler.h"
-#include "screens/menu_scenes.h"
 #include "screens/screen_scenes.h"
 #include "store/game_scene_store.h"
 
@@ -88,9 +87,7 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  RegisterGameScene(GameSceneStoreLinks());
-  RegisterMenuScenes();
-  RegisterLoginScenes();
+  RegisterAppScenes();
   eng::SceneRegistry::Register("Main", [openScreen](eng::Scene& scene) {
     Main* main = BuildMainScene(scene);
     AddInAppPurchases(*main);

@@ -1,8 +1,17 @@
-// Registration of the login and lobby scenes.
+// Registration of the login and lobby scenes, and of all the app's screens.
 #include "screens/screen_scenes.h"
+
+#include "screens/menu_scenes.h"
+#include "store/game_scene_store.h"
 
 void RegisterLoginScenes() {
   RegisterLoginScreenScene();
   RegisterChatTemplates();
   RegisterLobbyScene();
+}
+
+void RegisterAppScenes() {
+  RegisterGameScene(GameSceneStoreLinks());
+  RegisterMenuScenes();
+  RegisterLoginScenes();
 }

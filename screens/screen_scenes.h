@@ -7,6 +7,11 @@
 // program start, before the first scene loads.
 void RegisterLoginScenes();
 
+// Every screen's scene as the game registers them: the game screen bound to
+// the store, the menu, rules and stats, the login and the lobby. The app and
+// the journey tests share this, so the tests press the game's own scenes.
+void RegisterAppScenes();
+
 // The parts, for tests that build one scene on its own.
 void RegisterLoginScreenScene();
 void RegisterLobbyScene();

@@ -27,7 +27,7 @@
 #include "gameplay/gameplay_links.h"
 #include "login_fixture.h"
 #include "screens/how_to_play.h"
-#include "screens/menu_scenes.h"
+#include "screens/screen_scenes.h"
 #include "screens/stats_state.h"
 #include "store/game_scene_store.h"
 #include "store/iap_manager.h"
@@ -57,10 +57,8 @@ class PlayerJourneyTest : public screentest::LoginScreensTest {
     eng::Screen::SetSize(1080, 1920);
     eng::UiSystem::Install(host->world());
     driver = std::make_unique<test::UiDriver>(*host);
-    // The scenes as the game's main registers them.
-    RegisterGameScene(GameSceneStoreLinks());
-    RegisterMenuScenes();
-    RegisterLoginScenes();
+    // The scenes as the game registers them.
+    RegisterAppScenes();
     eng::SceneRegistry::Register("JourneyMain", [](eng::Scene& scene) {
       Main* main = BuildMainScene(scene);
       AddInAppPurchases(*main);
