@@ -111,7 +111,7 @@ eng::Routine GameOverHandler::GameOverInAnimation() {
     SetAlpha(1);
     const AdSettings& ads = PlayerDataManager::AdConfig;
     std::string video = ads.GameOverVideo.empty() ? std::string(kFallbackVideo) : ads.GameOverVideo;
-    std::string link = ads.AdLinkUrl.empty() ? DefaultPromoURL() : ads.AdLinkUrl;
+    std::string link = ads.AdLinkUrl.value_or("").empty() ? DefaultPromoURL() : *ads.AdLinkUrl;
     co_await PlayAd(std::move(video), std::move(link));
     ShowPage(mPageIndex);
   } else {

@@ -2,6 +2,7 @@
 #include "screens/screen_scenes.h"
 
 #include "screens/menu_scenes.h"
+#include "screens/settings_scene.h"
 #include "store/game_scene_store.h"
 
 void RegisterLoginScenes() {
@@ -14,4 +15,5 @@ void RegisterAppScenes() {
   RegisterGameScene(GameSceneStoreLinks());
   RegisterMenuScenes();
   RegisterLoginScenes();
+  RegisterSettingsScene();
 }

@@ -8,7 +8,7 @@
 void RegisterLoginScenes();
 
 // Every screen's scene as the game registers them: the game screen bound to
-// the store, the menu, rules and stats, the login and the lobby. The app and
+// the store, the menu, rules and stats, the login, the lobby and the settings. The app and
 // the journey tests share this, so the tests press the game's own scenes.
 void RegisterAppScenes();
 

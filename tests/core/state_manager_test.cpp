@@ -79,6 +79,11 @@ TEST_F(StateMachineTest, GuardFollowsPhaseTargetAndSwitches) {
       {"menu after the show", ShowState::Gameover, true, true, StateID::MainMenu, false, false},
       {"login after the show", ShowState::Gameover, false, false, StateID::LoginScreen, true, false},
       {"stats after the show", ShowState::Gameover, false, false, StateID::Stats, true, false},
+      {"settings before the show", ShowState::Pregame, false, false, StateID::Settings, true, false},
+      {"settings in the lobby", ShowState::Lobby, false, false, StateID::Settings, true, false},
+      {"settings live", ShowState::Live, false, false, StateID::Settings, true, false},
+      {"settings after the show", ShowState::Gameover, true, true, StateID::Settings, false, false},
+      {"deletion before the show", ShowState::Pregame, false, false, StateID::DeleteAccount, true, false},
       {"unknown phase is like the lobby", static_cast<ShowState>(7), true, false, StateID::Lobby, true, false},
       {"unknown phase refuses battles", static_cast<ShowState>(7), true, false, StateID::BattleMode, false, false},
   };
