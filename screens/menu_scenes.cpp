@@ -214,7 +214,8 @@ void BuildMainMenu(eng::Scene& scene) {
   // drawer over both pages, opened from its tab while ads are on.
   ui::NewsTickerStrip(home, -900, 80);
   const eng::Ref<PopUpDrawer> drawer(ui::SponsorDrawer(root, 900));
-  Btn(hand, "Sponsor", Term("scene_sponsor"), 0, -730, 760, 100, kPanel, menu, [drawer] {
+  // Its tab sits in the top corner, clear of the column of menu buttons.
+  LBtn(hand, "Sponsor", "scene_sponsor", 380, 905, 280, 80, kPanel, menu, [drawer] {
     if (PopUpDrawer* d = drawer.get()) d->ToggleDrawer();
   }, 40).button->gameObject().SetActive(PlayerDataManager::AdConfig.AdsEnabled);
 
