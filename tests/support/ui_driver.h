@@ -42,8 +42,10 @@ namespace test {
 //
 // A control is pressable when all of these hold, which is what a player
 // meets: its object is active and the control enabled and interactable
-// (canvas groups above included); it is drawn (the combined alpha of its
-// graphic and the canvas groups above is above kMinVisibleAlpha); its
+// (canvas groups above included); it is seen (the combined alpha of its
+// graphic and the canvas groups above is above kMinVisibleAlpha, or, for a
+// transparent control laid over a drawing of itself such as a code field
+// under its digit boxes, some graphic that clear lies within its rectangle); its
 // centre lies on the screen; and a tap there reaches it, that is the UI's
 // raycast at that point hits the control's object or something under it
 // (nothing, such as a loading overlay or a panel, covers it).
@@ -138,6 +140,44 @@ inline std::vector<std::string> Captions(const eng::GameObject& object) {
   return out;
 }
 
+struct ScreenBox {
+  float minX, minY, maxX, maxY;
+};
+
+inline const eng::Camera* EventCamera(const eng::GameObject& object) {
+  const eng::Canvas* canvas = object.GetComponentInParent<eng::Canvas>();
+  eng::Canvas* root = canvas != nullptr ? const_cast<eng::Canvas*>(canvas)->rootCanvas() : nullptr;
+  return root != nullptr ? root->eventCamera() : nullptr;
+}
+
+inline ScreenBox BoxOnScreen(const eng::GameObject& object) {
+  const eng::Camera* camera = EventCamera(object);
+  ScreenBox box{1e9f, 1e9f, -1e9f, -1e9f};
+  for (const eng::Vec3& corner : object.rectTransform().GetWorldCorners()) {
+    const eng::Vec2 p = eng::RectTransformUtility::WorldToScreenPoint(camera, corner);
+    box = {std::min(box.minX, p.x), std::min(box.minY, p.y), std::max(box.maxX, p.x), std::max(box.maxY, p.y)};
+  }
+  return box;
+}
+
+// Something clearly drawn lies within the control's rectangle.
+inline bool DrawnWithin(const eng::GameObject& control) {
+  constexpr float kSlack = 2;
+  const ScreenBox area = BoxOnScreen(control);
+  for (eng::GameObject* object : AllObjects()) {
+    if (!object->activeInHierarchy()) continue;
+    for (eng::Graphic* graphic : object->GetComponents<eng::Graphic>()) {
+      if (!graphic->isActiveAndEnabled() || graphic->drawColor().a <= UiDriver::kMinVisibleAlpha) continue;
+      const ScreenBox box = BoxOnScreen(*object);
+      if (box.minX >= area.minX - kSlack && box.maxX <= area.maxX + kSlack && box.minY >= area.minY - kSlack &&
+          box.maxY <= area.maxY + kSlack) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
 inline bool IsUnder(const eng::GameObject* hit, const eng::GameObject* control) {
   for (const eng::GameObject* o = hit; o != nullptr; o = o->parent()) {
     if (o == control) return true;
@@ -150,7 +190,8 @@ inline bool IsPressable(const eng::Selectable& control) {
   const eng::GameObject& object = control.gameObject();
   const eng::Graphic* graphic =
       control.targetGraphic ? control.targetGraphic.get() : object.GetComponent<eng::Graphic>();
-  if (graphic == nullptr || graphic->drawColor().a <= UiDriver::kMinVisibleAlpha) return false;
+  if (graphic == nullptr) return false;
+  if (graphic->drawColor().a <= UiDriver::kMinVisibleAlpha && !DrawnWithin(object)) return false;
   const eng::Vec2 centre = UiDriver::ScreenCentre(object);
   if (centre.x < 0 || centre.y < 0 || centre.x >= static_cast<float>(eng::Screen::width()) ||
       centre.y >= static_cast<float>(eng::Screen::height())) {
@@ -190,10 +231,8 @@ inline Clock::time_point DeadlineIn(double seconds) {
 
 inline eng::Vec2 UiDriver::ScreenCentre(const eng::GameObject& object) {
   const auto corners = object.rectTransform().GetWorldCorners();
-  const eng::Canvas* canvas = object.GetComponentInParent<eng::Canvas>();
-  eng::Canvas* root = canvas != nullptr ? const_cast<eng::Canvas*>(canvas)->rootCanvas() : nullptr;
-  const eng::Camera* camera = root != nullptr ? root->eventCamera() : nullptr;
-  return eng::RectTransformUtility::WorldToScreenPoint(camera, (corners[0] + corners[2]) * 0.5f);
+  return eng::RectTransformUtility::WorldToScreenPoint(ui_driver_detail::EventCamera(object),
+                                                       (corners[0] + corners[2]) * 0.5f);
 }
 
 inline eng::GameObject* UiDriver::HitAt(eng::Vec2 point) {
