@@ -6,6 +6,8 @@
 #include "core/ui/hyper_link_text.h"
 #include "core/ui/input_text_formatter.h"
 #include "core/ui/open_url.h"
+#include "core/time/show_event_pinger.h"
+#include "core/ui/show_status_notice.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/routine.h"
 #include "engine/scene/scene.h"
@@ -160,6 +162,11 @@ void RegisterLoginScreenScene() {
     ui::Stretch(&backdrop->gameObject());
     ui::Label(root.object, "Title", "TOVALIN", {0, 760}, {1000, 180}, 140, TextAnchor::MiddleCenter, ui::kAccent);
     ui::Label(root.object, "Tagline", L::getLocalization("login_tagline"), {0, 640}, {960, 100}, 44);
+    // The show status is polled here too, so a backend that answers late
+    // still fills the screen in; the notice says so while it does not.
+    root.object->AddComponent<ShowEventPinger>();
+    auto* notice = root.object->AddComponent<ShowStatusNotice>();
+    notice->NoticeLabel = ui::Label(root.object, "ShowStatusNotice", "", {0, 900}, {1000, 60}, 36);
 
     // Home: no operation of the screen shows it; it keeps the page numbers.
     eng::GameObject* home = MakePage(root.object, "Home");

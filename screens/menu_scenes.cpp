@@ -7,6 +7,8 @@
 #include "core/app/state_manager.h"
 #include "core/data/player_data_manager.h"
 #include "core/time/event_timer_handler.h"
+#include "core/time/show_event_pinger.h"
+#include "core/ui/show_status_notice.h"
 #include "core/text/localization_manager.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -146,6 +148,11 @@ void BuildMainMenu(eng::Scene& scene) {
   eng::GameObject* info = Stretch(root->CreateChild("PlayerInfo"));
   menu->PlayerInfoCanvas = info->AddComponent<eng::CanvasGroup>();
   LText(info, "PrizeTitle", "scene_grand_prize", 44, 0, 820, 900, 60, kGold);
+  // The show status is polled here too, so the menu refreshes itself once
+  // the backend answers; the notice says so while it does not.
+  root->AddComponent<ShowEventPinger>();
+  auto* notice = root->AddComponent<ShowStatusNotice>();
+  notice->NoticeLabel = Text(root, "ShowStatusNotice", "", 34, 0, 900, 1000, 50);
   menu->GrandPrizeLabel = Text(info, "GrandPrize", "$0", 110, 0, 720, 900, 130);
   LText(info, "CookiesTitle", "scene_cookies", 36, -260, 610, 400, 50, kGold);
   menu->CookeLabel = Text(info, "Cookies", "0", 64, -260, 545, 400, 80);
@@ -182,11 +189,11 @@ void BuildMainMenu(eng::Scene& scene) {
   menu->StoreModeSubtext = store.label;
   LBtn(hand, "ShowPromo", "scene_promo_codes", 0, -420, 760, 130, kPink, menu, call(&MainMenuState::ShowPage_PromoAndShare));
   // The rules, in full, from the menu.
-  LBtn(hand, "HowToPlay", "scene_how_to_play", 0, -580, 760, 110, kPanel, menu, [] {
+  LBtn(hand, "HowToPlay", "scene_how_to_play", -195, -580, 370, 110, kPanel, menu, [] {
     StateManager::LoadState(StateID::HowToPlay, nullptr);
   });
   // Language, reminders, log-out and the account.
-  LBtn(hand, "Settings", "scene_settings", 0, -720, 760, 110, kPanel, menu, [] {
+  LBtn(hand, "Settings", "scene_settings", 195, -580, 370, 110, kPanel, menu, [] {
     StateManager::LoadState(StateID::Settings, nullptr);
   });
 
@@ -214,8 +221,7 @@ void BuildMainMenu(eng::Scene& scene) {
   // drawer over both pages, opened from its tab while ads are on.
   ui::NewsTickerStrip(home, -900, 80);
   const eng::Ref<PopUpDrawer> drawer(ui::SponsorDrawer(root, 900));
-  // Its tab sits in the top corner, clear of the column of menu buttons.
-  LBtn(hand, "Sponsor", "scene_sponsor", 380, 905, 280, 80, kPanel, menu, [drawer] {
+  LBtn(hand, "Sponsor", "scene_sponsor", 0, -730, 760, 100, kPanel, menu, [drawer] {
     if (PopUpDrawer* d = drawer.get()) d->ToggleDrawer();
   }, 40).button->gameObject().SetActive(PlayerDataManager::AdConfig.AdsEnabled);
 
@@ -321,6 +327,8 @@ void BuildStats(eng::Scene& scene) {
   LBtn(mine, "ShareSquare", "scene_share_square", -250, -120, 440, 130, kBlue, screen, call(&StatsState::ShareInstagram), 40);
   LBtn(mine, "ShareTall", "scene_share_tall", 250, -120, 440, 130, kBlue, screen, call(&StatsState::ShareTwitter), 40);
   screen->StatsBtn = mine;
+  // Why a player with lives left is out: no finger on the grid at the countdown's end.
+  screen->OutAtCountdownText = LText(mine, "OutAtCountdown", "stats_out_at_countdown", 34, 0, -230, 960, 50, kGold);
 
   // Signed out: an invitation instead.
   eng::GameObject* none = Stretch(root->CreateChild("NoAuthObj"));

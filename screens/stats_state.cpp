@@ -56,6 +56,7 @@ void StatsState::RefreshPlayerInfo() {
   const bool signedIn = !P::GetAuthToken().empty();
   if (StatsBtn) StatsBtn->SetActive(signedIn);
   if (NoAuthObj) NoAuthObj->SetActive(!signedIn);
+  if (OutAtCountdownText) OutAtCountdownText->gameObject().SetActive(P::WasOutAtCountdownEnd());
 }
 
 void StatsState::CheckShowStatus() {

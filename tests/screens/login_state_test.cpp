@@ -58,7 +58,8 @@ class LoginTest : public screentest::LoginScreensTest {
     return line.substr(std::string("Load the state: ").size());
   }
 
-  LoginState* login = nullptr;
+  // A handle: a screen replaced under a test fails it instead of crashing it.
+  eng::Ref<LoginState> login;
 };
 
 TEST_F(LoginTest, OpensOnTheLoginPage) {
@@ -114,7 +115,8 @@ TEST_F(LoginTest, CodeChecks) {
     if (c.accepted) {
       EXPECT_EQ(P::GetVerificationCode(), c.code);
       // The request fails on the unused default address; the reply clears the flag.
-      ASSERT_TRUE(PumpUntil([&] { return !login->isBusy(); }));
+      ASSERT_TRUE(PumpUntil([&] { return !login || !login->isBusy(); }));
+      ASSERT_TRUE(login) << "the login screen was replaced";
     }
   }
 }
@@ -234,7 +236,8 @@ TEST_F(LoginTest, ServerErrorIsShownAsSent) {
   login->AttemptLoginAccount();
   EXPECT_TRUE(login->isBusy());
   login->AttemptLoginAccount();  // ignored while busy
-  ASSERT_TRUE(PumpUntil([&] { return !login->isBusy(); }));
+  ASSERT_TRUE(PumpUntil([&] { return !login || !login->isBusy(); }));
+  ASSERT_TRUE(login) << "the login screen was replaced";
   EXPECT_EQ(LoginError(), "That user name is taken");
   EXPECT_EQ(login->pageIndex(), Page::Login);
   EXPECT_EQ(log().Count("Post request LoginPlayer from Api"), 2) << "one for the first sign-up, one here";
@@ -253,7 +256,8 @@ TEST_F(LoginTest, WrongCodeIsShownOnTheVerificationPage) {
   const std::string right = CodeFromBackendLog("dee");
   login->Verification_Code->SetText(right == "000000" ? "111111" : "000000");
   login->AttemptSubmitVerificationCode();
-  ASSERT_TRUE(PumpUntil([&] { return !login->isBusy(); }));
+  ASSERT_TRUE(PumpUntil([&] { return !login || !login->isBusy(); }));
+  ASSERT_TRUE(login) << "the login screen was replaced";
   EXPECT_EQ(VerificationError(), "Invalid verification code");
   EXPECT_EQ(login->pageIndex(), Page::Verification);
   login->OnBackBtnPressed();

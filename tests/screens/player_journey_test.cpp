@@ -9,7 +9,6 @@
 #include <functional>
 #include <ostream>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,7 +16,6 @@
 #include "core/app/main_scene.h"
 #include "core/app/state_manager.h"
 #include "core/data/player_data_manager.h"
-#include "core/net/kesk_api_handler.h"
 #include "engine/ui/input.h"
 #include "engine/scene/main_thread_queue.h"
 #include "engine/platform/purchase_service.h"
@@ -66,44 +64,12 @@ class PlayerJourneyTest : public screentest::LoginScreensTest {
     });
   }
   void TearDown() override {
-    held.clear();
     eng::Input::Reset();
     IAPManager::ResetForTests();
     eng::PurchaseService::ResetForTests(folder.path());
     eng::MainThreadQueue::ResetForTests();
     GameplayLinks::Reset();
     LoginScreensTest::TearDown();
-  }
-
-  // When the last life goes, the game screen sends "event/died" and
-  // "event/results" side by side, and the server may answer the results
-  // before it has counted the death (the player is then out without the
-  // buy-back offer). That race has its own test and mend; so that the way-on
-  // rows do not hinge on it, a results request is held here until the server
-  // counts as many lives as the game screen does.
-  void HoldResultsUntilTheDeathIsCounted(const std::string& user) {
-    player = user;
-    GameplayLinks::SendRequest = [this](ApiRequest request, const eng::Json& payload,
-                                        const std::optional<eng::Json>& placeholder,
-                                        std::function<void(const std::string&)> onReply) {
-      if (request == ApiRequest::MainEventResults) {
-        held.push_back({payload, placeholder, std::move(onReply)});
-        return;
-      }
-      KeskApiHandler::RequestData(request, payload, placeholder, std::move(onReply));
-    };
-    host->world().AddFrameHook(eng::FramePhase::Input, [this] { ReleaseHeldResults(); });
-  }
-  void ReleaseHeldResults() {
-    if (held.empty()) return;
-    eng::Ref<GameState> game = Shown<GameState>();
-    const int lives = game && game->LifeManager ? game->LifeManager->GetNumberOfLivesRemaining() : -1;
-    if (ServerPlayer(player).value("lives", -99) > lives) return;  // the death is still on its way
-    std::vector<HeldRequest> now;
-    now.swap(held);
-    for (HeldRequest& r : now) {
-      KeskApiHandler::RequestData(ApiRequest::MainEventResults, r.payload, r.placeholder, std::move(r.onReply));
-    }
   }
 
   // The app's first scene; the start routing then opens the first screen.
@@ -203,14 +169,6 @@ class PlayerJourneyTest : public screentest::LoginScreensTest {
     return ::testing::AssertionSuccess();
   }
 
-  struct HeldRequest {
-    eng::Json payload;
-    std::optional<eng::Json> placeholder;
-    std::function<void(const std::string&)> onReply;
-  };
-  std::string player;
-  std::vector<HeldRequest> held;
-
   test::UiDriver& ui() { return *driver; }
   std::unique_ptr<test::UiDriver> driver;
 };
@@ -219,7 +177,6 @@ class PlayerJourneyTest : public screentest::LoginScreensTest {
 
 TEST_F(PlayerJourneyTest, JourneyFromSignUpThroughTheShowToTheStats) {
   StartBackend("pregame");
-  HoldResultsUntilTheDeathIsCounted("dana");
   ASSERT_TRUE(StartApp());
 
   // Sign up on the login screen, with the code the backend sent.
@@ -397,7 +354,6 @@ TEST_P(WayOnJourneyTest, EveryScreenLeavesAVisibleWayOn) {
   StartBackend(row.phase, row.showIn);
   // Pings soon and often, so a won show tells the player within seconds.
   Admin({{"show", {{"init_delay", 1}, {"event_ping_rate", 1}}}});
-  HoldResultsUntilTheDeathIsCounted("wayfarer");
   if (row.signedIn) {
     SignInBeforehand("wayfarer");
     if (row.lives != -99) Admin({{"players", {{"wayfarer", {{"lives", row.lives}}}}}});
