@@ -223,7 +223,7 @@ TEST_F(StatsTest, CheckingTheShowLeadsOnOrSaysWhyItStays) {
     P::SetAuthToken(c.signedIn ? "auth" : "");
     P::sShowState = c.phase;
     stats->CheckShowStatus();
-    ASSERT_TRUE(PumpUntil([&] { return !stats->isCheckingShowStatus(); }, 60));
+    ASSERT_TRUE(PumpUntil([&] { return !stats->isCheckingShowStatus(); }));
     EXPECT_TRUE(Shows(c.shown));
     if (c.notice != nullptr) {
       EXPECT_EQ(stats->ShowStatusNotice->text, LocalizationManager::getLocalization(c.notice));
