@@ -29,6 +29,7 @@
 #include "screens/stats_state.h"
 #include "store/game_scene_store.h"
 #include "store/iap_manager.h"
+#include "support/loopback_client.h"
 #include "support/ui_driver.h"
 
 namespace {
@@ -79,16 +80,20 @@ class PlayerJourneyTest : public screentest::LoginScreensTest {
                         "the start routing's first screen");
   }
 
-  httplib::Client Client() { return httplib::Client("127.0.0.1", backend->port()); }
+  std::unique_ptr<httplib::Client> Client() {
+    auto client = std::make_unique<httplib::Client>("127.0.0.1", backend->port());
+    test::GenerousTimeouts(*client);
+    return client;
+  }
 
   std::string LastCode(const std::string& user) {
-    auto res = Client().Get("/admin/last-code?user=" + user);
+    auto res = Client()->Get("/admin/last-code?user=" + user);
     if (!res || res->status != 200) return "";
     return eng::json::TryParseObject(res->body).value_or(eng::Json::object()).value("code", "");
   }
 
   eng::Json ServerPlayer(const std::string& user) {
-    auto res = Client().Get("/admin/state");
+    auto res = Client()->Get("/admin/state");
     auto state = eng::json::TryParseObject(res ? res->body : "").value_or(eng::Json::object());
     for (const auto& [key, player] : state["players"].items()) {
       if (player.value("username", "") == user) return player;
@@ -100,7 +105,7 @@ class PlayerJourneyTest : public screentest::LoginScreensTest {
   // the sign-in on the device, as a player signed in before would have it.
   void SignInBeforehand(const std::string& user) {
     auto post = [&](const std::string& path, const eng::Json& payload) {
-      auto res = Client().Post("/v1/" + path, httplib::Params{{"requestname", path}, {"json", payload.dump()}});
+      auto res = Client()->Post("/v1/" + path, httplib::Params{{"requestname", path}, {"json", payload.dump()}});
       auto envelope = eng::json::TryParseObject(res ? res->body : "").value_or(eng::Json::object());
       return eng::json::TryParseObject(envelope.value("result", "")).value_or(eng::Json::object());
     };
