@@ -16,7 +16,6 @@
 namespace eng {
 namespace {
 
-constexpr std::string_view kOption = "--data-dir";
 constexpr mode_t kPrivateFolderMode = 0700;
 
 std::string& ExplicitPath() {
@@ -57,31 +56,6 @@ void ReportCreateFailure(const std::string& path, int error) {
 }
 
 }  // namespace
-
-bool DataFolder::ApplyCommandLine(int argc, const char* const* argv) {
-  bool ok = true;
-  for (int i = 1; i < argc; ++i) {
-    std::string_view arg = argv[i] == nullptr ? std::string_view() : std::string_view(argv[i]);
-    if (arg == kOption) {
-      if (i + 1 >= argc || argv[i + 1] == nullptr || argv[i + 1][0] == '\0') {
-        Log::Warning("[DataFolder] --data-dir needs a folder; option ignored");
-        ok = false;
-        continue;
-      }
-      SetPath(argv[++i]);
-    } else if (arg.size() > kOption.size() && arg.substr(0, kOption.size()) == kOption &&
-               arg[kOption.size()] == '=') {
-      std::string_view value = arg.substr(kOption.size() + 1);
-      if (value.empty()) {
-        Log::Warning("[DataFolder] --data-dir needs a folder; option ignored");
-        ok = false;
-        continue;
-      }
-      SetPath(value);
-    }
-  }
-  return ok;
-}
 
 void DataFolder::SetPath(std::string_view path) {
   ExplicitPath() = path.empty() ? std::string() : MakeAbsolute(path);

@@ -20,11 +20,6 @@ class DataFolder {
 
   DataFolder() = delete;
 
-  // Picks up "--data-dir DIR" or "--data-dir=DIR" from the command line and
-  // makes it the folder. Other arguments are left alone for other readers.
-  // Returns false (after a warning) when the option is given without a value.
-  static bool ApplyCommandLine(int argc, const char* const* argv);
-
   // Uses `path` from now on (made absolute); the folder is created on the
   // next call of Path(). An empty path goes back to the environment default.
   static void SetPath(std::string_view path);

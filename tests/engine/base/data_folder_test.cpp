@@ -38,41 +38,16 @@ TEST(DataFolder, EnvironmentChoosesTheFolder) {
   }
 }
 
-TEST(DataFolder, CommandLineOptionSetsTheFolderAndCreatesItPrivately) {
+TEST(DataFolder, ChosenFolderIsCreatedPrivately) {
   test::TempFolder dir;
   const std::string wanted = dir / "a/b/data";
-  const std::string joined = "--data-dir=" + wanted;
-  struct Case { const char* name; std::vector<const char*> argv; };
-  const Case kCases[] = {
-      {"separate value", {"tovalin", "--backend", "http://x/v1/", "--data-dir", wanted.c_str()}},
-      {"joined value", {"tovalin", joined.c_str(), "--set", "web_host=x"}},
-  };
-  for (const auto& c : kCases) {
-    SCOPED_TRACE(c.name);
-    DataFolder::SetPath("");
-    fs::remove_all(dir / "a");
-    ASSERT_TRUE(DataFolder::ApplyCommandLine(static_cast<int>(c.argv.size()), c.argv.data()));
-    EXPECT_EQ(DataFolder::Path(), wanted);
-    EXPECT_TRUE(fs::is_directory(wanted));
-    EXPECT_EQ(test::ModeOf(wanted), 0700u);
-    EXPECT_EQ(test::ModeOf(dir / "a"), 0700u) << "missing parents are private too";
-    EXPECT_EQ(DataFolder::TemporaryCachePath(), wanted + "/cache");
-    EXPECT_TRUE(fs::is_directory(wanted + "/cache"));
-  }
-  DataFolder::SetPath("");
-}
-
-TEST(DataFolder, OptionWithoutValueIsIgnoredWithAWarning) {
-  test::TempFolder dir;
-  DataFolder::SetPath(dir.path());
-  for (const char* last : {"--data-dir", "--data-dir="}) {
-    SCOPED_TRACE(last);
-    const char* argv[] = {"tovalin", last};
-    eng::LogCapture log;
-    EXPECT_FALSE(DataFolder::ApplyCommandLine(2, argv));
-    EXPECT_TRUE(log.Contains(eng::LogLevel::Warning, "--data-dir needs a folder"));
-    EXPECT_EQ(DataFolder::Path(), dir.path());
-  }
+  DataFolder::SetPath(wanted);
+  EXPECT_EQ(DataFolder::Path(), wanted);
+  EXPECT_TRUE(fs::is_directory(wanted));
+  EXPECT_EQ(test::ModeOf(wanted), 0700u);
+  EXPECT_EQ(test::ModeOf(dir / "a"), 0700u) << "missing parents are private too";
+  EXPECT_EQ(DataFolder::TemporaryCachePath(), wanted + "/cache");
+  EXPECT_TRUE(fs::is_directory(wanted + "/cache"));
   DataFolder::SetPath("");
 }
 
