@@ -191,7 +191,7 @@ bool LoadFile(Layers& layers, const std::string& folder) {
 
 Layers& Loaded() {
   Layers& layers = TheLayers();
-  if (!layers.loaded) LoadFile(layers, DataFolder::Path());
+  if (!layers.loaded) LoadFile(layers, DataFolder::ConfigPath());
   return layers;
 }
 

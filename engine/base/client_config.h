@@ -16,7 +16,7 @@ namespace eng {
 // with an error and the lower layer stays in force. Secret values (the
 // translation token) never reach the log. Main thread only.
 //
-// The file is read on first use from DataFolder::Path() unless Load() was
+// The file is read on first use from DataFolder::ConfigPath() unless Load() was
 // called before.
 class ClientConfig {
  public:

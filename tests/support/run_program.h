@@ -23,7 +23,10 @@ struct ProgramRun {
   std::string err;
 };
 
+// `environment` replaces the test's own environment when not empty
+// ("NAME=value" entries).
 inline ProgramRun RunProgram(const std::string& binary, const std::vector<std::string>& args,
+                             const std::vector<std::string>& environment = {},
                              std::chrono::seconds deadline = std::chrono::seconds(60)) {
   ProgramRun run;
   int out[2], err[2];
@@ -43,8 +46,12 @@ inline ProgramRun RunProgram(const std::string& binary, const std::vector<std::s
   argv.push_back(const_cast<char*>(binary.c_str()));
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
+  std::vector<char*> envp;
+  for (const std::string& e : environment) envp.push_back(const_cast<char*>(e.c_str()));
+  envp.push_back(nullptr);
   pid_t pid = -1;
-  const int spawned = posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), environ);
+  const int spawned =
+      posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), environment.empty() ? environ : envp.data());
   posix_spawn_file_actions_destroy(&actions);
   close(out[1]);
   close(err[1]);

@@ -38,6 +38,43 @@ TEST(DataFolder, EnvironmentChoosesTheFolder) {
   }
 }
 
+TEST(DataFolder, ConfigCacheAndRuntimeFollowTheDesktopRules) {
+  struct Case {
+    const char* name;
+    const char* explicitData;
+    std::map<std::string, std::string> env;
+    DataFolder::Folders expected;
+  };
+  const std::map<std::string, std::string> xdg = {{"XDG_DATA_HOME", "/x/data"},
+                                                  {"XDG_CONFIG_HOME", "/x/config"},
+                                                  {"XDG_CACHE_HOME", "/x/cache"},
+                                                  {"XDG_RUNTIME_DIR", "/run/user/7"},
+                                                  {"HOME", "/h"}};
+  const Case kCases[] = {
+      {"no variables but home", "", {{"HOME", "/h"}},
+       {"/h/.local/share/tovalin", "/h/.config/tovalin", "/h/.cache/tovalin", ""}},
+      {"every xdg variable", "", xdg, {"/x/data/tovalin", "/x/config/tovalin", "/x/cache/tovalin", "/run/user/7"}},
+      {"relative xdg variables are ignored", "",
+       {{"XDG_CONFIG_HOME", "c"}, {"XDG_CACHE_HOME", "k"}, {"XDG_RUNTIME_DIR", "r"}, {"HOME", "/h"}},
+       {"/h/.local/share/tovalin", "/h/.config/tovalin", "/h/.cache/tovalin", ""}},
+      {"a chosen data folder holds config and cache", "/d", xdg, {"/d", "/d", "/d/cache", "/run/user/7"}},
+      {"so does the environment's own variable", "",
+       {{"TOVALIN_DATA_DIR", "/t"}, {"XDG_CONFIG_HOME", "/x/config"}, {"HOME", "/h"}}, {"/t", "/t", "/t/cache", ""}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    auto env = [&c](const char* name) -> const char* {
+      auto it = c.env.find(name);
+      return it == c.env.end() ? nullptr : it->second.c_str();
+    };
+    const DataFolder::Folders got = DataFolder::Resolve(c.explicitData, env);
+    EXPECT_EQ(got.data, c.expected.data);
+    EXPECT_EQ(got.config, c.expected.config);
+    EXPECT_EQ(got.cache, c.expected.cache);
+    EXPECT_EQ(got.runtime, c.expected.runtime);
+  }
+}
+
 TEST(DataFolder, ChosenFolderIsCreatedPrivately) {
   test::TempFolder dir;
   const std::string wanted = dir / "a/b/data";

@@ -185,4 +185,14 @@ TEST_F(DeepLinkSocketTest, LaunchLinkGoesToTheRunningAppOrStaysForTheNewOne) {
   EXPECT_EQ(links, (std::vector<std::string>{kLink}));
 }
 
+TEST(DeepLinkSocketPath, OnePerDataFolderInTheRuntimeFolder) {
+  const std::string a = DeepLinkSocket::DefaultPathFor("/home/ana/.local/share/tovalin", "/run/user/7");
+  const std::string b = DeepLinkSocket::DefaultPathFor("/tmp/test-data", "/run/user/7");
+  EXPECT_EQ(a.rfind("/run/user/7/tovalin-", 0), 0u) << a;
+  EXPECT_EQ(a.size(), std::string("/run/user/7/tovalin-").size() + 16 + 5) << a;
+  EXPECT_NE(a, b) << "two data folders never share a socket";
+  EXPECT_EQ(a, DeepLinkSocket::DefaultPathFor("/home/ana/.local/share/tovalin", "/run/user/7"));
+  EXPECT_EQ(DeepLinkSocket::DefaultPathFor("/tmp/test-data", ""), "/tmp/test-data/deep-links.sock");
+}
+
 }  // namespace
