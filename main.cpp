@@ -24,6 +24,7 @@
 #include "screens/login_deep_link_handler.h"
 #include "screens/menu_scenes.h"
 #include "screens/screen_scenes.h"
+#include "screens/settings_scene.h"
 #include "store/game_scene_store.h"
 
 namespace {
@@ -89,6 +90,7 @@ int main(int argc, char** argv) {
   RegisterGameScene(GameSceneStoreLinks());
   RegisterMenuScenes();
   RegisterLoginScenes();
+  RegisterSettingsScene();
   eng::SceneRegistry::Register("Main", [openScreen](eng::Scene& scene) {
     Main* main = BuildMainScene(scene);
     AddInAppPurchases(*main);

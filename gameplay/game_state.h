@@ -150,6 +150,8 @@ class GameState : public State, public GameplayItemEvents {
   bool mCanSpawnItems = true;
   bool mIsGameplayActive = false;
   bool mIsCountingDown = false;
+  // A game over arrived while the countdown ran; its end acts on it.
+  bool mGameOverDuringCountdown = false;
   std::string SessionID;
   bool mIsPlayingAd = false;
   double mGameTimeElapsed = 0;

@@ -28,7 +28,7 @@ class LobbyTest : public screentest::LoginScreensTest {
 
 TEST_F(LobbyTest, StoreButtonsFollowLivesAndCookies) {
   ShowStartsIn(600);
-  LobbyState* lobby = Open(nullptr);
+  const eng::Ref<LobbyState> lobby = Open(nullptr);
   ASSERT_NE(lobby, nullptr);
   struct Case {
     int lives, cookies;
@@ -56,7 +56,7 @@ TEST_F(LobbyTest, BattleCountsDownFourSecondsThenAsksForTheBattle) {
   ShowStartsIn(600);
   P::sShowState = ShowState::Pregame;
   P::BattleModeEnabled = true;  // the guard lets a battle through before the show
-  LobbyState* lobby = Open(std::make_shared<BoxedConfig<LobbyType>>(LobbyType::Battle));
+  const eng::Ref<LobbyState> lobby = Open(std::make_shared<BoxedConfig<LobbyType>>(LobbyType::Battle));
   ASSERT_NE(lobby, nullptr);
   std::vector<std::string> shown;
   for (int i = 0; i < 5 * 60 && !log().Contains("Load the state: "); ++i) {
@@ -104,7 +104,7 @@ TEST_F(LobbyTest, ScriptIsTrimmedToTheTimeLeft) {
 
 TEST_F(LobbyTest, ChatShowsBubblesAndTheShopLineOpensTheStore) {
   ShowStartsIn(-5);  // only the last two lines remain
-  LobbyState* lobby = Open(nullptr);
+  const eng::Ref<LobbyState> lobby = Open(nullptr);
   ASSERT_TRUE(host->RunUntil([&] { return lobby->chatMessages().size() == 2; }, 600));
   host->RunFor(1);
   const auto& bubbles = lobby->chatMessages();
@@ -123,7 +123,7 @@ TEST_F(LobbyTest, ChatShowsBubblesAndTheShopLineOpensTheStore) {
 
 TEST_F(LobbyTest, ColumnScrollsOnceBubblesPassTheHeight) {
   ShowStartsIn(600);
-  LobbyState* lobby = Open(nullptr);
+  const eng::Ref<LobbyState> lobby = Open(nullptr);
   lobby->StopAllRoutines();  // no scripted chat: only the bubbles below
   eng::GameObject* column = lobby->ChatParent.get();
   // Bubbles of measured heights, as the chat leaves them.

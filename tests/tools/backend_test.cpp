@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 #include "support/backend_process.h"
+#include "support/wait.h"
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
@@ -376,11 +377,7 @@ TEST_F(BackendTest, StopsWhenItsParentEnds) {
   ASSERT_NE(at, nullptr);
   const pid_t backend = std::atoi(at + 4);
   ASSERT_GT(backend, 0);
-  bool gone = false;
-  for (int i = 0; i < 250 && !gone; ++i) {
-    gone = kill(backend, 0) != 0 || IsZombie(backend);
-    if (!gone) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
+  const bool gone = test::WaitFor([&] { return kill(backend, 0) != 0 || IsZombie(backend); }, nullptr);
   if (!gone) kill(backend, SIGKILL);
   EXPECT_TRUE(gone);
 }

@@ -1,7 +1,7 @@
 // tovalin-backend: the stand-in game backend that the client tests and the demo run talk to on loopback.
 //
 // Usage: tovalin-backend [--port N] [--state FILE] [--show-in SECONDS] [--phase pregame|lobby|live|gameover]
-//                        [--log FILE]
+//                        [--log FILE] [--terms FILE]
 //   --port 0 (the default) takes a free port. The first line on stdout is exactly
 //   "listening on 127.0.0.1:PORT". Only 127.0.0.1 is ever bound.
 //   --state FILE keeps the state as JSON (created when missing, rewritten atomically after each change);
@@ -12,6 +12,8 @@
 //   --log FILE writes the request log there instead of stderr. Credentials ("token", "auth_token",
 //   "verification_code", "Authorization") are masked; the one line that shows a code is
 //   "verification code for <user>: <code>", so a demo can sign in.
+//   --terms FILE answers the translation service's two list requests from that term file (see
+//   routes_translations.cpp); without it they fail.
 //   The server stops on SIGTERM or SIGINT, and by itself when its parent process ends.
 //
 // Every form POST answers {"error": "", "result": "<JSON text>"}; on failure "error" holds the reason
@@ -66,6 +68,12 @@
 // |                   |                                            |                                              | A known transaction id: no grant, success. |
 // | purchase/cookie   | token                                      | lives, cookies                               | PointsForLife cookies for one life; "Not enough cookies" otherwise. |
 //
+// Translation service (multipart or urlencoded form POSTs, fields "api_token", "id", "language"):
+// | POST /translations/v2/languages/list | api_token, id           | response {status, code, message}, result {languages: [{name, code, translations, percentage, updated}]} |
+// | POST /translations/v2/terms/list     | api_token, id, language | response, result {terms: [{term, context, plural, created, updated, translation {content, fuzzy, updated}, reference, tags, comment}]} |
+// A wrong token answers 401, another project 404, a language without terms in the file 404, no or a bad term
+// file 500; the token is never logged.
+//
 // Admin (127.0.0.1 only): GET /admin/state (whole state plus "phase"); POST /admin/state with a JSON
 // object of any of "phase" ("schedule" unpins), "show_in", "start_time", "new_show", "show" {fields},
 // "players" {username: {fields}}, "promos" {code: {"cookies": n, "lives": n}}, "flush" {username: {flush
@@ -90,6 +98,7 @@ struct Options {
   int port = 0;
   std::string state_path = "tovalin-backend-state.json";
   std::string log_path;
+  std::string terms_path;
   bool has_show_in = false;
   double show_in = 0;
   std::string phase;
@@ -117,6 +126,9 @@ int ParseOptions(int argc, char** argv, Options* o) {
       ->type_name("PHASE")
       ->check(CLI::IsMember({"pregame", "lobby", "live", "gameover"}).description(""));
   app.add_option("--log", o->log_path, "Request log file (default: standard error)")
+      ->type_name("FILE")
+      ->check(eng::cli::NotAnOption());
+  app.add_option("--terms", o->terms_path, "Term file the stand-in translation service answers from")
       ->type_name("FILE")
       ->check(eng::cli::NotAnOption());
   const int code = eng::cli::Parse(app, std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
@@ -166,8 +178,10 @@ int main(int argc, char** argv) {
   backend::RegisterEventRoutes(server, b);
   backend::RegisterBattleRoutes(server, b);
   backend::RegisterPurchaseRoutes(server, b);
+  backend::RegisterTranslationRoutes(server, b, opts.terms_path);
   server.set_error_handler([&b](const httplib::Request& req, httplib::Response& res) {
-    if (res.status == 404) {
+    // Only for paths nobody serves: a route's own 404 keeps its answer.
+    if (res.status == 404 && res.body.empty()) {
       b.Log("[Request] unknown path " + req.method + " " + req.path);
       res.set_content(R"({"error":"Unknown path"})", "application/json");
     }
