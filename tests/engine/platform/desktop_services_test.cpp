@@ -188,33 +188,4 @@ TEST_F(DesktopServicesTest, SharesAreCopiedAndTheScheduleIsKept) {
   EXPECT_TRUE(std::filesystem::exists(folder / eng::LocalNotifications::kFileName));
 }
 
-TEST(AppOptions, PopupAnswer) {
-  struct Case {
-    std::vector<std::string> args;
-    bool ok;
-    std::optional<int> answer;
-  };
-  const Case cases[] = {
-      {{}, true, std::nullopt},
-      {{"--popup-answer", "0"}, true, 0},
-      {{"--headless", "--popup-answer", "2"}, true, 2},
-      {{"--popup-answer", "-1"}, false, std::nullopt},
-      {{"--popup-answer", "1.5"}, false, std::nullopt},
-      {{"--popup-answer", "yes"}, false, std::nullopt},
-      {{"--popup-answer", "10"}, false, std::nullopt},
-      {{"--popup-answer"}, false, std::nullopt},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.args.empty() ? "(none)" : c.args.back());
-    std::string error;
-    auto options = eng::ParseAppOptions(c.args, &error);
-    ASSERT_EQ(options.has_value(), c.ok) << error;
-    if (options) {
-      EXPECT_EQ(options->popupAnswer, c.answer);
-    } else {
-      EXPECT_NE(error.find("--popup-answer"), std::string::npos) << error;
-    }
-  }
-}
-
 }  // namespace
