@@ -277,6 +277,13 @@ void GameState::DisplayGameOverScreen() {
 
 eng::Routine GameState::RequestPlayerEventResults(float delay) {
   if (delay > 0) co_await eng::WaitSeconds{delay};
+  // The server offers a revive from the lives it has counted, so the death
+  // report of the last heart (sent the same frame) must land first; a reply
+  // that never comes holds the results back a few seconds at most.
+  const double giveUpAt = eng::Time::realtimeSinceStartup() + kDiedReportWaitSeconds;
+  co_await eng::WaitUntil{[giveUpAt] {
+    return GameplayLinks::DiedReportsInFlight() == 0 || eng::Time::realtimeSinceStartup() >= giveUpAt;
+  }};
   const eng::Json payload = {
       {"event_sessionId", SessionID}, {"token", GameplayLinks::PlayerToken()}, {"time", mGameTimeElapsed}};
   const eng::Json placeholder = {{"is_winner", eng::Random::Range(0, 5) == 0},

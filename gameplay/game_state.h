@@ -120,6 +120,7 @@ class GameState : public State, public GameplayItemEvents {
   void OnPlayerDataRefreshed();
   // Waits `delay` seconds when above 0, then sends "event/results".
   eng::Routine RequestPlayerEventResults(float delay);
+  static constexpr double kDiedReportWaitSeconds = 5;
   void OnRecievedGameoverResults(const std::string& reply);
   // Reports the player out; the stats screen opens on whatever reply.
   void AdmitDefeatBtn();

@@ -9,8 +9,11 @@ void GameplayLinks::PlayerDied(const eng::Json& payload, const eng::Json& placeh
     SendPlayerDied(payload, placeholder);
     return;
   }
-  KeskApiHandler::RequestData(ApiRequest::MainEventPlayerDied, payload, placeholder,
-                              [](const std::string& reply) { PlayerDataManager::SetPlayerStats(reply); });
+  ++sDiedInFlight;
+  KeskApiHandler::RequestData(ApiRequest::MainEventPlayerDied, payload, placeholder, [](const std::string& reply) {
+    if (sDiedInFlight > 0) --sDiedInFlight;
+    PlayerDataManager::SetPlayerStats(reply);
+  });
 }
 
 std::string GameplayLinks::PlayerToken() {

@@ -35,13 +35,18 @@ struct GameplayLinks {
 
   // The hooks, or the app core where one is empty.
   static void PlayerDied(const eng::Json& payload, const eng::Json& placeholder);
+  // Death reports sent through the app core whose reply has not come back.
+  static int DiedReportsInFlight() { return sDiedInFlight; }
   static std::string PlayerToken();
   static std::vector<int> ItemList();
   static bool AdItemsAllowed();
   static void Request(ApiRequest request, const eng::Json& payload, const std::optional<eng::Json>& placeholder,
                       std::function<void(const std::string&)> onReply);
 
+  static inline int sDiedInFlight = 0;
+
   static void Reset() {
+    sDiedInFlight = 0;
     SendPlayerDied = nullptr;
     GetPlayerToken = nullptr;
     GetItemList = nullptr;

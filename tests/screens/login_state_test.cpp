@@ -190,8 +190,12 @@ TEST_F(LoginTest, WrongCodeIsShownOnTheVerificationPage) {
   StartBackend("pregame");
   Type("dee", "555", "dee@mail.example");
   login->AttemptLoginAccount();
-  // The backend logs the code before its reply arrives, and a submit while busy is ignored.
-  ASSERT_TRUE(PumpUntil([&] { return !login->isBusy() && !CodeFromBackendLog("dee").empty(); }));
+  // The backend logs the code before its reply arrives, and a submit while busy is ignored;
+  // the reply to the code request (its message on the page) must be in too, or it would
+  // land after the submit and end the wait for the submit's own reply.
+  ASSERT_TRUE(PumpUntil([&] {
+    return !login->isBusy() && !CodeFromBackendLog("dee").empty() && !VerificationError().empty();
+  }));
   const std::string right = CodeFromBackendLog("dee");
   login->Verification_Code->SetText(right == "000000" ? "111111" : "000000");
   login->AttemptSubmitVerificationCode();

@@ -166,7 +166,8 @@ TEST_F(GameSceneStoreTest, OutOfLivesBuyAReviveThroughThePanelPlayOnLoseTheLastH
   host->Steps(2);
   Lift();
   ASSERT_TRUE(PumpUntil([&] { return game->GameOverManager->IsActive(); }, 100));
-  ASSERT_TRUE(PumpUntil([&] { return game->GameOverManager->pageIndex() >= 0; }));
+  ASSERT_TRUE(PumpUntil([&] { return !game->GameOverManager || game->GameOverManager->pageIndex() >= 0; }));
+  ASSERT_TRUE(game->GameOverManager) << "the game screen left before its game-over panel showed";
   EXPECT_EQ(game->GameOverManager->gameOverType(), GameOverType::BuyIn);
   EXPECT_EQ(ServerLives(), -1);
   EXPECT_TRUE(BackendRequests("event/eliminated").empty());

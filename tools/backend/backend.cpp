@@ -121,7 +121,10 @@ Backend::Backend(std::string state_path, std::string log_path)
     : state_path_(std::move(state_path)), log_path_(std::move(log_path)), rng_(std::random_device{}()) {
   if (!log_path_.empty()) log_file_.open(log_path_, std::ios::app);
   state_.show.start_time = Now() + 600;
+  writer_ = std::thread([this] { WriteLoop(); });
 }
+
+Backend::~Backend() { Flush(); }
 
 bool Backend::Load() {
   std::string error;
@@ -135,8 +138,43 @@ bool Backend::Load() {
 }
 
 void Backend::Save() {
+  dirty_ = true;
+  wake_writer_.notify_one();
+}
+
+void Backend::WritePending(std::unique_lock<std::mutex>& lock) {
+  if (!dirty_) return;
+  dirty_ = false;
+  // Serialised under the lock (a copy of the text), written and synced outside it.
+  const std::string text = ToJson(state_).dump(2);
+  lock.unlock();
   std::string error;
-  if (!SaveState(state_path_, state_, &error)) Log("[Backend] cannot save state: " + error);
+  if (!WriteStateText(state_path_, text, &error)) Log("[Backend] cannot save state: " + error);
+  lock.lock();
+}
+
+void Backend::WriteLoop() {
+  const auto gap = std::chrono::milliseconds(1000 / kSavesPerSecond);
+  std::unique_lock<std::mutex> lock(mutex_);
+  while (!stopping_) {
+    wake_writer_.wait(lock, [this] { return dirty_ || stopping_; });
+    if (stopping_) break;
+    // Changes arriving in the next moment go out with this one.
+    wake_writer_.wait_for(lock, gap, [this] { return stopping_; });
+    WritePending(lock);
+  }
+  WritePending(lock);
+}
+
+void Backend::Flush() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = true;
+  }
+  wake_writer_.notify_one();
+  if (writer_.joinable()) writer_.join();
+  std::unique_lock<std::mutex> lock(mutex_);
+  WritePending(lock);
 }
 
 void Backend::Log(const std::string& line) {
@@ -333,7 +371,8 @@ void Backend::Post(httplib::Server& server, const std::string& path, Handler han
       } else {
         std::lock_guard<std::mutex> lock(mutex_);
         const std::string auth = req.get_header_value("Authorization");
-        Player* named = state_.FindByToken(AsString(payload, "token"));
+        const std::string named_token = AsString(payload, "token");
+        Player* named = state_.FindByToken(named_token);
         if (!auth.empty() && named != nullptr && named->verified && named->auth_token != auth &&
             path.rfind("player/", 0) != 0) {
           reply = Reply::Fail("Authorization does not match the player");
@@ -343,7 +382,10 @@ void Backend::Post(httplib::Server& server, const std::string& path, Handler han
           } catch (const std::exception& e) {
             reply = Reply::Fail(std::string("Bad request: ") + e.what());
           }
-          if (reply.changed) Save();
+          if (reply.changed) {
+            state_.Reindex(named_token);
+            Save();
+          }
         }
       }
     }
