@@ -376,9 +376,11 @@ void UiRenderer::Uninstall() {
 
 FontCache* UiRenderer::fonts() { return EnsureFonts(); }
 
-void UiRenderer::DrawScreen(RenderTarget& target) { DrawScreenIfChanged(target, true); }
+namespace {
 
-bool UiRenderer::DrawScreenIfChanged(RenderTarget& target, bool force) {
+// Records what the screen shows on a target of width x height into the
+// scratch list; cameras with their own texture are drawn there on the way.
+DrawList& RecordScreen(int width, int height, bool force) {
   State& s = Current();
   PruneLabels();
   s.cameras.clear();
@@ -408,12 +410,20 @@ bool UiRenderer::DrawScreenIfChanged(RenderTarget& target, bool force) {
   list.Reset();
   list.Clear(s.cameras.empty() ? Rgba8{0, 0, 0, 255} : ToRgba8(s.cameras.front()->backgroundColor));
   const std::vector<Camera*> cameras = s.cameras;
-  for (Camera* cam : cameras) DrawCamera(*cam, list, target.width(), target.height());
+  for (Camera* cam : cameras) DrawCamera(*cam, list, width, height);
   CanvasesFor(nullptr, true, s.canvases);
-  const Projection overlay = ProjectionFor(nullptr, target.width(), target.height());
+  const Projection overlay = ProjectionFor(nullptr, width, height);
   const std::vector<Canvas*> overlays = s.canvases;
   for (Canvas* canvas : overlays) DrawTree(canvas->gameObject(), list, overlay);
-  return DrawIfChanged(list, s.screen, target, force);
+  return list;
+}
+
+}  // namespace
+
+void UiRenderer::DrawScreen(RenderTarget& target) { RecordScreen(target.width(), target.height(), false).Replay(target); }
+
+bool UiRenderer::DrawScreenIfChanged(RenderTarget& target, bool force) {
+  return DrawIfChanged(RecordScreen(target.width(), target.height(), force), Current().screen, target, force);
 }
 
 SharedTexture UiRenderer::RenderCamera(const Camera& camera, int width, int height) {
