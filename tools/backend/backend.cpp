@@ -145,9 +145,16 @@ void Backend::Save() {
 void Backend::WritePending(std::unique_lock<std::mutex>& lock) {
   if (!dirty_) return;
   dirty_ = false;
-  // Serialised under the lock (a copy of the text), written and synced outside it.
-  const std::string text = ToJson(state_).dump(2);
+  // Copied under the lock (without the index), turned into text, written and
+  // synced outside it, so requests wait only for the copy.
+  State copy;
+  copy.show = state_.show;
+  copy.players = state_.players;
+  copy.battles = state_.battles;
+  copy.purchases = state_.purchases;
+  copy.promos = state_.promos;
   lock.unlock();
+  const std::string text = ToJson(copy).dump(2);
   std::string error;
   if (!WriteStateText(state_path_, text, &error)) Log("[Backend] cannot save state: " + error);
   lock.lock();
@@ -383,7 +390,12 @@ void Backend::Post(httplib::Server& server, const std::string& path, Handler han
             reply = Reply::Fail(std::string("Bad request: ") + e.what());
           }
           if (reply.changed) {
+            // The named player may have a new name or auth token, and a
+            // sign-up names the new account in its reply.
             state_.Reindex(named_token);
+            if (reply.result.is_object() && reply.result.contains("token") && reply.result["token"].is_string()) {
+              state_.Reindex(reply.result["token"].get<std::string>());
+            }
             Save();
           }
         }
