@@ -31,6 +31,12 @@ class DrawList {
 
   // Same calls with the same values and the same texture versions.
   bool operator==(const DrawList& other) const;
+  // Where this list's picture can differ from `before`'s on a target of
+  // width x height: the bounds (a pixel wider on each side) of the calls
+  // between the first and the last that differ, in either list. False when
+  // the whole picture must be drawn again (a clear differs, or the area
+  // would be most of the target).
+  bool ChangedArea(const DrawList& before, int width, int height, RectI* area) const;
 
  private:
   enum class Kind : std::uint8_t { Clear, Fill, Texture };

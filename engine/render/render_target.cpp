@@ -234,15 +234,19 @@ void RasterQuad(std::uint32_t* words, int pitch, const Quad& q, RectI clip, Fn&&
     }
     if (xmax < xmin) continue;
     const int x0 = PixelFrom(xmin, clip.x, cx1), x1 = PixelFrom(xmax, clip.x, cx1);
+    if (x1 <= x0) continue;
+    // Stepped from the span's own first pixel, so a pixel gets the same
+    // values whatever the clip (a partial redraw matches a full one).
+    const int xs = std::min(x0, PixelFrom(xmin, x0 - (1 << 20), x0));
     std::uint32_t* row = words + static_cast<size_t>(py) * pitch;
     // u, v and the diagonal test are linear along the row: step them.
-    const double xc0 = x0 + 0.5;
+    const double xc0 = xs + 0.5;
     double side = dx * (yc - c[0].y) - dy * (xc0 - c[0].x);
     double uUp = upper.ua * xc0 + upper.ub * yc + upper.uc, vUp = upper.va * xc0 + upper.vb * yc + upper.vc;
     double uLo = lower.ua * xc0 + lower.ub * yc + lower.uc, vLo = lower.va * xc0 + lower.vb * yc + lower.vc;
-    for (int px = x0; px < x1; ++px) {
+    for (int px = xs; px < x1; ++px) {
       const bool inUpper = upper.valid && (!lower.valid || (side * upperSide >= 0));
-      fn(row[px], std::clamp(inUpper ? uUp : uLo, 0.0, 1.0), std::clamp(inUpper ? vUp : vLo, 0.0, 1.0));
+      if (px >= x0) fn(row[px], std::clamp(inUpper ? uUp : uLo, 0.0, 1.0), std::clamp(inUpper ? vUp : vLo, 0.0, 1.0));
       side -= dy;
       uUp += upper.ua;
       vUp += upper.va;
@@ -446,8 +450,11 @@ void RenderTarget::DrawTexture(const Texture& source, RectI sourceRect, const Qu
     // Texel column in 32.32 fixed point, stepped per pixel.
     const double stepX = static_cast<double>(src.w) / rect.w;
     const std::int64_t step = static_cast<std::int64_t>(std::llround(stepX * 4294967296.0));
-    const std::int64_t start =
-        std::max<std::int64_t>(0, static_cast<std::int64_t>(std::floor((s.x0 + 0.5 - rect.x) * stepX * 4294967296.0)));
+    // Stepped from the rectangle's own first column, so a pixel samples the
+    // same texel whatever the clip (a partial redraw matches a full one).
+    const std::int64_t fullStart =
+        std::max<std::int64_t>(0, static_cast<std::int64_t>(std::floor((s.fullX0 + 0.5 - rect.x) * stepX * 4294967296.0)));
+    const std::int64_t start = fullStart + static_cast<std::int64_t>(s.x0 - s.fullX0) * step;
     const bool copyRows = plainColour && alphaMul == 255 && threshold == 0 && source.IsOpaque();
     const int firstTexel = static_cast<int>(start >> 32);
     const bool straightCopy = copyRows && step == (std::int64_t{1} << 32) && firstTexel >= 0 &&

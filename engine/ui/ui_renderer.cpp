@@ -127,7 +127,21 @@ struct State {
 bool DrawIfChanged(DrawList& list, State::Drawn& drawn, RenderTarget& target, bool force) {
   const Texture* texture = target.texture().get();
   drawn.used = true;
-  if (!force && drawn.texture == texture && drawn.version == texture->version() && drawn.list == list) return false;
+  RectI area;
+  if (!force && drawn.texture == texture && drawn.version == texture->version()) {
+    if (drawn.list == list) return false;
+    // Only the part that can differ is drawn again: the whole list, clipped.
+    if (list.ChangedArea(drawn.list, target.width(), target.height(), &area)) {
+      std::swap(drawn.list, list);
+      if (area.w <= 0 || area.h <= 0) return false;  // what changed is off the target
+      const RectI clip = target.clip();
+      target.SetClip(area);
+      drawn.list.Replay(target);
+      target.SetClip(clip);
+      drawn.version = texture->version();
+      return true;
+    }
+  }
   list.Replay(target);
   std::swap(drawn.list, list);
   drawn.texture = texture;
