@@ -101,6 +101,9 @@ inline TintedTexel Tinted(std::uint32_t t, std::uint32_t alphaMul, bool plain, c
   return TintedTexel{(r << 16) | b, g, a};
 }
 
+typedef std::uint16_t U16x8 __attribute__((vector_size(16)));
+typedef std::uint8_t U8x8 __attribute__((vector_size(8)));
+
 // How many pixels of a row are checked for an opaque target at a time.
 constexpr int kBlock = 64;
 
@@ -127,7 +130,23 @@ void BlendSolidRow(std::uint32_t* row, int x0, int x1, std::uint32_t r, std::uin
     const int n = std::min(kBlock, x1 - x);
     std::uint32_t* d = row + x;
     if (AllOpaque(d, n)) {
-      for (int i = 0; i < n; ++i) {
+      // Two pixels at a time, one 16-bit lane per channel (the same exact
+      // arithmetic as the 32-bit lanes, and SSE2 multiplies 16-bit lanes at once).
+      const U16x8 invs = U16x8{} + static_cast<std::uint16_t>(inv);
+      const U16x8 src = {static_cast<std::uint16_t>(b * a + 128), static_cast<std::uint16_t>(g * a + 128),
+                         static_cast<std::uint16_t>(r * a + 128), static_cast<std::uint16_t>(255 * a + 128),
+                         static_cast<std::uint16_t>(b * a + 128), static_cast<std::uint16_t>(g * a + 128),
+                         static_cast<std::uint16_t>(r * a + 128), static_cast<std::uint16_t>(255 * a + 128)};
+      int i = 0;
+      for (; i + 2 <= n; i += 2) {
+        U8x8 pair;
+        std::memcpy(&pair, d + i, 8);
+        U16x8 v = __builtin_convertvector(pair, U16x8) * invs + src;
+        v = (v + (v >> 8)) >> 8;
+        pair = __builtin_convertvector(v, U8x8);
+        std::memcpy(d + i, &pair, 8);
+      }
+      for (; i < n; ++i) {
         const std::uint32_t w = d[i];
         d[i] = LaneDiv255((w & kLanes) * inv + srcRb) | (LaneDiv255(((w >> 8) & kLanes) * inv + srcAg) << 8);
       }
