@@ -9,14 +9,16 @@
 #include "core/app/state_manager.h"
 #include "core/data/player_data_manager.h"
 #include "core/text/localization_manager.h"
+#include "engine/base/client_config.h"
 #include "engine/base/log.h"
 #include "engine/base/number_format.h"
 #include "engine/scene/time.h"
+#include "gameplay/gameplay_links.h"
 
 // BuyIn, ContestWinner, Winner, Loser, Tie.
 const std::array<int, 5> GameOverHandler::sPageByType = {0, 1, 1, 0, 1};
 
-std::string GameOverHandler::DefaultPromoURL() { return "https://www.tovalin.example/promo"; }
+std::string GameOverHandler::DefaultPromoURL() { return eng::ClientConfig::DefaultPromoLink(); }
 
 namespace {
 
@@ -45,6 +47,8 @@ void GameOverHandler::ShowGameOver(GameOverType type, int points, int bonus) {
   // A new game over starts clean: nothing from a buy-back of an earlier one
   // is still waiting.
   mBuyBackPending = false;
+  mIsContinuing = false;
+  ShowBuyBackFailure("");
   if (mPageIndex == 0 && CountDownTimer) {
     eng::Ref<GameOverHandler> self(this);
     CountDownTimer->StartCountDownClock(
@@ -111,7 +115,7 @@ eng::Routine GameOverHandler::GameOverInAnimation() {
     SetAlpha(1);
     const AdSettings& ads = PlayerDataManager::AdConfig;
     std::string video = ads.GameOverVideo.empty() ? std::string(kFallbackVideo) : ads.GameOverVideo;
-    std::string link = ads.AdLinkUrl.empty() ? DefaultPromoURL() : ads.AdLinkUrl;
+    std::string link = ads.AdLinkUrl.value_or("").empty() ? DefaultPromoURL() : *ads.AdLinkUrl;
     co_await PlayAd(std::move(video), std::move(link));
     ShowPage(mPageIndex);
   } else {
@@ -177,6 +181,11 @@ eng::Routine GameOverHandler::RollUpAnimation() {
 }
 
 void GameOverHandler::BuyBackIn() {
+  if (mBuyBackPending || mIsContinuing || !IsOnBuyInPage()) {
+    eng::Log::Info("[GameOver] Buy back ignored: a buy-back is already under way");
+    return;
+  }
+  ShowBuyBackFailure("");
   mBuyInClickTime = static_cast<float>(eng::Time::realtimeSinceStartup());
   eng::Log::Info("Player Clicked buy in at t: 0");
   // The countdown holds still while the revive is paid for and confirmed;
@@ -202,6 +211,7 @@ void GameOverHandler::PlayerContinued() {
     return;
   }
   mBuyBackPending = false;
+  mIsContinuing = true;
   if (CountDownTimer) {
     CountDownTimer->StopTimer();
     CountDownTimer->IncreaseTime(kBuyBackExtraSeconds);
@@ -213,7 +223,16 @@ void GameOverHandler::PlayerContinued() {
 eng::Routine GameOverHandler::OnPlayerContinued() {
   co_await GameOverOutAnimation();
   co_await eng::NextFrame();
+  mIsContinuing = false;
   if (mOnPlayerContinue) mOnPlayerContinue(0);
+}
+
+void GameOverHandler::ShowBuyBackFailure(const std::string& reason) {
+  eng::TextLabel* label = BuyBackFailureLabel.get();
+  if (label == nullptr) return;
+  // Failure texts double as localization terms; a cancel's empty text says nothing.
+  label->text = reason.empty() ? std::string() : LocalizationManager::getLocalization(reason);
+  label->gameObject().SetActive(!reason.empty());
 }
 
 void GameOverHandler::PlayerContinueOnFailure(const std::any& reason) {
@@ -222,6 +241,7 @@ void GameOverHandler::PlayerContinueOnFailure(const std::any& reason) {
   eng::Log::Info("Player returned after t: " + eng::FormatInvariant(away));
   const bool wasPending = mBuyBackPending;
   mBuyBackPending = false;
+  if (IsOnBuyInPage() && !mIsContinuing) ShowBuyBackFailure(ReasonText(reason));
   if (!CountDownTimer || !wasPending || !IsOnBuyInPage()) return;
   CountDownTimer->UnpauseTimer();
   CountDownTimer->IncreaseTime(-away);
@@ -232,5 +252,5 @@ void GameOverHandler::OnGameOverTimerEnded() {
     eng::Log::Warning("[GameOver] Countdown ended while a buy-back is waiting; staying");
     return;
   }
-  StateManager::LoadState(StateID::Stats, nullptr);
+  GameplayLinks::LoadStatsScreen();
 }

@@ -57,7 +57,7 @@ class GameOverHandler : public eng::Component {
   static constexpr float kAdCloseDelay = 10.0f;
   static constexpr float kRollUpDuration = 1.0f;
   static constexpr const char* kFallbackVideo = "Video/BattleMode";
-  // The ad's link when the server gives none; a deployment setting.
+  // The ad's link when the server gives none: the "default_promo_link" setting.
   static std::string DefaultPromoURL();
   // The page for each GameOverType, by its number.
   static const std::array<int, 5> sPageByType;
@@ -76,6 +76,9 @@ class GameOverHandler : public eng::Component {
   eng::Ref<eng::TextLabel> WinTieTitle;
   eng::Ref<eng::TextLabel> CookiesValueWin;
   eng::Ref<eng::TextLabel> CookiesValueLose;
+  // On the buy-in page: the localized reason the last buy-back failed, shown
+  // while the countdown goes on; hidden for a cancel and on a new try.
+  eng::Ref<eng::TextLabel> BuyBackFailureLabel;
   eng::AnimationCurve PointAnimationCurve = eng::AnimationCurve::Linear(0, 0, 1, 1);
   BuyBackButtonLink BuyBackBtn;
   GameOverAdOpener OpenPopUpAd;
@@ -90,7 +93,9 @@ class GameOverHandler : public eng::Component {
   // True from SetAsActive or ShowGameOver until the panel has faded out.
   bool IsActive() const { return mIsActive; }
 
-  // Bound to the buy-back button: starts the revive purchase.
+  // Bound to the buy-back button: starts the revive purchase. Ignored while
+  // one is waiting for its outcome, while the panel fades out after one, and
+  // away from the buy-in page, so a double tap never buys twice.
   void BuyBackIn();
   // The buy-back purchase was confirmed.
   void PlayerContinued();
@@ -124,6 +129,7 @@ class GameOverHandler : public eng::Component {
   void SetAlpha(float alpha);
   // Whether the panel is up on the buy-in page, where a buy-back belongs.
   bool IsOnBuyInPage() const;
+  void ShowBuyBackFailure(const std::string& reason);
 
   bool mIsActive = false;
   int mPageIndex = -1;
@@ -134,6 +140,8 @@ class GameOverHandler : public eng::Component {
   float mBuyInClickTime = 0;
   bool mIsPlayingAd = false;
   bool mBuyBackPending = false;
+  // A confirmed buy-back is fading the panel out towards the continue.
+  bool mIsContinuing = false;
   // Reused for the cookie label so the roll-up does not allocate each frame.
   std::string mCookiesText;
 };

@@ -21,11 +21,13 @@ constexpr float kCountDownSize = 120;
 constexpr float kCookiesSize = 72;
 constexpr float kButtonLabelSize = 52;
 constexpr float kPriceLabelSize = 36;
+constexpr float kFailureSize = 34;
 const eng::Color kBackdropColor{0, 0, 0, 0.75f};
 const eng::Color kCardColor{0.12f, 0.10f, 0.22f, 1};
 const eng::Color kBuyBackColor{0.98f, 0.73f, 0.16f, 1};
 const eng::Color kQuietButtonColor{0.30f, 0.28f, 0.40f, 1};
 const eng::Color kDarkText{0.10f, 0.08f, 0.16f, 1};
+const eng::Color kFailureColor{1.0f, 0.45f, 0.45f, 1};
 
 
 // A box of `size` whose centre sits `y` below the top of its parent.
@@ -83,24 +85,30 @@ eng::GameObject* AddPage(eng::GameObject* card, const char* name, GameOverHandle
 }
 
 void BuildMainEventPages(eng::GameObject* card, GameOverHandler* handler, GameOverPanelParts& parts) {
+  // Top to bottom, each row clear of the next: the price sits between the
+  // buy-back and "NO THANKS", never under either.
   eng::GameObject* buyIn = AddPage(card, "BuyInPage", handler);
-  AddTermLabel(buyIn, "Title", "gameover_buyin_title", kTitleSize, 140, 140);
-  AddTermLabel(buyIn, "Message", "gameover_buyin_message", kMessageSize, 300, 160);
-  AddTermLabel(buyIn, "CountDownCaption", "gameover_buyin_timer", kMessageSize, 440, 70);
-  eng::TextLabel* countDownLabel = AddLabel(buyIn, "CountDown", "", kCountDownSize, 560, 160);
+  AddTermLabel(buyIn, "Title", "gameover_buyin_title", kTitleSize, 120, 140);
+  AddTermLabel(buyIn, "Message", "gameover_buyin_message", kMessageSize, 270, 160);
+  AddTermLabel(buyIn, "CountDownCaption", "gameover_buyin_timer", kMessageSize, 390, 70);
+  eng::TextLabel* countDownLabel = AddLabel(buyIn, "CountDown", "", kCountDownSize, 495, 140);
   auto* timer = countDownLabel->gameObject().AddComponent<TimerHandler>();
   timer->TimerFeedbackLabel = countDownLabel;
   timer->TimerFormat = "mm\\:ss";
   handler->CountDownTimer = timer;
+  // Why the last buy-back failed; empty and hidden until one does.
+  eng::TextLabel* failure = AddLabel(buyIn, "BuyBackFailure", "", kFailureSize, 610, 70);
+  failure->color = kFailureColor;
+  failure->gameObject().SetActive(false);
+  handler->BuyBackFailureLabel = failure;
 
-  eng::Button* buyBack = AddButton(buyIn, "BuyBackBtn", "gameover_buyback", kBuyBackColor, kDarkText, 780);
+  eng::Button* buyBack = AddButton(buyIn, "BuyBackBtn", "gameover_buyback", kBuyBackColor, kDarkText, 740);
   eng::Ref<GameOverHandler> target(handler);
   buyBack->onClick.AddPersistentListener(handler, [target] {
     if (target) target->BuyBackIn();
   });
   // Filled in with the revive's price by the store's builder.
-  eng::TextLabel* price = AddLabel(buyBack->gameObject().CreateChild("PriceHolder"), "Price", "", kPriceLabelSize,
-                                   kButtonHeight + 30, 50);
+  eng::TextLabel* price = AddLabel(buyIn, "BuyBackPrice", "", kPriceLabelSize, 850, 50);
   parts.buyBackButton = &buyBack->gameObject();
   parts.buyBackPrice = price;
   parts.admitDefeatButton =

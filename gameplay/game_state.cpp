@@ -53,6 +53,8 @@ std::string ErrorText(const eng::Json& reply) {
 
 void GameState::InitState(StateConfigPtr /*config*/) {
   eng::Log::Info("[GameState] Init Gameplay state");
+  // A new game: the last one's reason for being out no longer applies.
+  PlayerDataManager::SetOutAtCountdownEnd(false);
   PlayerDataManager::OnRefreshData.Add(this, &GameState::OnPlayerDataRefreshed);
   SessionID = kMainEventSession;
   if (LifeManager) LifeManager->SetSessionID(kMainEventSession);
@@ -157,6 +159,7 @@ bool GameState::IsPlaceFingerNowDone() const {
 
 eng::Routine GameState::StartCountDownTimer(bool respawn) {
   mIsCountingDown = true;
+  mGameOverDuringCountdown = false;
   if (IsSessionIdMissing()) {
     if (eng::GameObject* label = ConnectingLabel.get()) label->SetActive(true);
     while (IsSessionIdMissing()) co_await eng::NextFrame();
@@ -170,14 +173,26 @@ eng::Routine GameState::StartCountDownTimer(bool respawn) {
     overlay->Hide();
   }
   mIsCountingDown = false;
+  const bool heldGameOver = std::exchange(mGameOverDuringCountdown, false);
+
+  // Lives lost while the countdown ran (time away after the finger went
+  // down) or a game over it held: out now, nobody plays on with -1 lives.
+  const bool outOfLives = LifeManager && LifeManager->GetNumberOfLivesRemaining() < 0;
+  if ((outOfLives || heldGameOver) && !IsGameOverShowing()) {
+    eng::Log::Info("[GameState] Out of lives at the countdown's end");
+    OnGameOver();
+    co_return;
+  }
 
   const bool pressed = FingerInput && FingerInput->GetFingerState() == FingerState::Pressed;
   if ((pressed && !refocusedLate) || IsGameOverShowing()) {
+    PlayerDataManager::SetOutAtCountdownEnd(false);
     StartGameTimer(respawn);
     if (ItemHandler) ItemHandler->StartSpawningItems();
   } else {
     // No finger on the screen when the countdown ends: out, with no life
-    // request for it.
+    // request for it. The stats screen tells the player why.
+    PlayerDataManager::SetOutAtCountdownEnd(true);
     OnGameOver();
   }
 }
@@ -255,6 +270,12 @@ void GameState::OnPlayerDataRefreshed() {
 // --- Game over and results ---
 
 void GameState::OnGameOver() {
+  if (mIsCountingDown && !IsGameOverShowing()) {
+    // The countdown's end decides; it must not forget this one.
+    eng::Log::Info("[GameState] Game over during the countdown, held for its end");
+    mGameOverDuringCountdown = true;
+    return;
+  }
   if (mIsCountingDown || IsGameOverShowing()) return;
   eng::Log::Info("[GameState] ============= Game Over =====================");
   if (GameOverManager) GameOverManager->SetAsActive();
@@ -272,18 +293,24 @@ void GameState::OnGameOver() {
 void GameState::DisplayGameOverScreen() {
   if (TimerManager) mGameTimeElapsed = TimerManager->GetElsapedTime();
   mResultsRequestedAt = eng::DateTime::Now();
+  // The last heart's "event/died" leaves in the same frame as this: the
+  // results are asked for only once the server has counted that death, or
+  // they may come back without the revive offer.
+  if (LifeHandler* lives = LifeManager.get(); lives != nullptr && lives->IsReportingDeath()) {
+    eng::Log::Info("[GameState] Waiting for the death report before asking for the results");
+    eng::Ref<GameState> self(this);
+    lives->AfterDeathsReported([self] {
+      if (GameState* screen = self.get(); screen != nullptr && !screen->isDestroying()) {
+        screen->StartRoutine(screen->RequestPlayerEventResults(-1));
+      }
+    });
+    return;
+  }
   StartRoutine(RequestPlayerEventResults(-1));
 }
 
 eng::Routine GameState::RequestPlayerEventResults(float delay) {
   if (delay > 0) co_await eng::WaitSeconds{delay};
-  // The server offers a revive from the lives it has counted, so the death
-  // report of the last heart (sent the same frame) must land first; a reply
-  // that never comes holds the results back a few seconds at most.
-  const double giveUpAt = eng::Time::realtimeSinceStartup() + kDiedReportWaitSeconds;
-  co_await eng::WaitUntil{[giveUpAt] {
-    return GameplayLinks::DiedReportsInFlight() == 0 || eng::Time::realtimeSinceStartup() >= giveUpAt;
-  }};
   const eng::Json payload = {
       {"event_sessionId", SessionID}, {"token", GameplayLinks::PlayerToken()}, {"time", mGameTimeElapsed}};
   const eng::Json placeholder = {{"is_winner", eng::Random::Range(0, 5) == 0},
@@ -340,7 +367,7 @@ void GameState::OnRecievedGameoverResults(const std::string& reply) {
     return;
   }
   eng::Log::Error("[OnRecievedGameoverResults] failed with a timeout of: " + eng::FormatInvariant(waited));
-  StateManager::LoadState(StateID::Stats, nullptr);
+  GameplayLinks::LoadStatsScreen();
   if (mShowingLoadingScreen) {
     mShowingLoadingScreen = false;
     LoadingScreen::StopLoadingScreen();
@@ -352,7 +379,7 @@ void GameState::AdmitDefeatBtn() {
                              {"token", GameplayLinks::PlayerToken()},
                              {"time", PlayerDataManager::GetPlayerTime()}};
   GameplayLinks::Request(ApiRequest::MainEventElimiated, payload, std::nullopt,
-                         [](const std::string&) { StateManager::LoadState(StateID::Stats, nullptr); });
+                         [](const std::string&) { GameplayLinks::LoadStatsScreen(); });
 }
 
 void GameState::OnPlayerContinued(int lives) {

@@ -120,7 +120,6 @@ class GameState : public State, public GameplayItemEvents {
   void OnPlayerDataRefreshed();
   // Waits `delay` seconds when above 0, then sends "event/results".
   eng::Routine RequestPlayerEventResults(float delay);
-  static constexpr double kDiedReportWaitSeconds = 5;
   void OnRecievedGameoverResults(const std::string& reply);
   // Reports the player out; the stats screen opens on whatever reply.
   void AdmitDefeatBtn();
@@ -151,6 +150,8 @@ class GameState : public State, public GameplayItemEvents {
   bool mCanSpawnItems = true;
   bool mIsGameplayActive = false;
   bool mIsCountingDown = false;
+  // A game over arrived while the countdown ran; its end acts on it.
+  bool mGameOverDuringCountdown = false;
   std::string SessionID;
   bool mIsPlayingAd = false;
   double mGameTimeElapsed = 0;

@@ -15,9 +15,12 @@
 // Static hooks, main thread only. Tests that set them put them back (Reset).
 struct GameplayLinks {
   // Sends "event/died" (MainEventPlayerDied) with this payload and sample
-  // reply; the game screen hands the reply text to the player-data store.
-  // Fire and forget: nothing waits for the answer.
-  static inline std::function<void(const eng::Json& payload, const eng::Json& placeholder)> SendPlayerDied;
+  // reply and hands the reply text (an error reply included) to `onReply`,
+  // once. The lives wait on it only to ask for the results after the server
+  // has counted the death.
+  static inline std::function<void(const eng::Json& payload, const eng::Json& placeholder,
+                                   std::function<void(const std::string&)> onReply)>
+      SendPlayerDied;
   // The saved player token (sent as "token"; never logged).
   static inline std::function<std::string()> GetPlayerToken;
   // The server's "item_list" as the store keeps it.
@@ -34,19 +37,23 @@ struct GameplayLinks {
       SendRequest;
 
   // The hooks, or the app core where one is empty.
-  static void PlayerDied(const eng::Json& payload, const eng::Json& placeholder);
-  // Death reports sent through the app core whose reply has not come back.
-  static int DiedReportsInFlight() { return sDiedInFlight; }
+  // The reply goes to the player-data store, then `onAnswered` runs (also
+  // after an error reply). Without the app core's Main nothing is sent and
+  // `onAnswered` runs at once, so nobody waits for a reply that cannot come.
+  static void PlayerDied(const eng::Json& payload, const eng::Json& placeholder, std::function<void()> onAnswered);
   static std::string PlayerToken();
   static std::vector<int> ItemList();
   static bool AdItemsAllowed();
   static void Request(ApiRequest request, const eng::Json& payload, const std::optional<eng::Json>& placeholder,
                       std::function<void(const std::string&)> onReply);
 
-  static inline int sDiedInFlight = 0;
+  // Opens the stats screen after a game. Where the screen guard refuses it
+  // (a reply whose phase reads as before the show), opens the screen the
+  // start routing picks for the phase instead, so the player is never left
+  // on the game-over view; the guard itself is unchanged.
+  static void LoadStatsScreen();
 
   static void Reset() {
-    sDiedInFlight = 0;
     SendPlayerDied = nullptr;
     GetPlayerToken = nullptr;
     GetItemList = nullptr;

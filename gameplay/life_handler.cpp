@@ -63,8 +63,29 @@ void LifeHandler::ReportDeath(int count) {
   payload["token"] = GameplayLinks::PlayerToken();
   eng::Json placeholder = eng::Json::object();
   placeholder["lives"] = count;
-  // Fire and forget: the reply goes to the store, which raises its refresh.
-  GameplayLinks::PlayerDied(payload, placeholder);
+  // The reply goes to the store, which raises its refresh; the results of a
+  // game over wait for it, so the server has counted the death first.
+  ++mDeathReportsOutstanding;
+  eng::Ref<LifeHandler> self(this);
+  GameplayLinks::PlayerDied(payload, placeholder, [self] {
+    LifeHandler* lives = self.get();
+    if (lives == nullptr) return;
+    if (--lives->mDeathReportsOutstanding > 0) return;
+    std::vector<std::function<void()>> waiting;
+    waiting.swap(lives->mAfterDeathsReported);
+    for (auto& action : waiting) {
+      if (action) action();
+    }
+  });
+}
+
+void LifeHandler::AfterDeathsReported(std::function<void()> action) {
+  if (!action) return;
+  if (mDeathReportsOutstanding <= 0) {
+    action();
+    return;
+  }
+  mAfterDeathsReported.push_back(std::move(action));
 }
 
 void LifeHandler::ResyncLives(int count) {

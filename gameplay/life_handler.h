@@ -60,6 +60,11 @@ class LifeHandler : public eng::Component {
   eng::Routine InvincibilityCoolDown();
 
   bool IsInvincible() const { return mIsInvincible; }
+  // Whether an "event/died" of this game has not been answered yet.
+  bool IsReportingDeath() const { return mDeathReportsOutstanding > 0; }
+  // Runs `action` once every outstanding "event/died" has been answered (its
+  // reply or its error reply), at once when none is; a one-shot.
+  void AfterDeathsReported(std::function<void()> action);
   const std::vector<eng::Ref<eng::GameObject>>& lifeIconObjects() const { return mLifeIconObjects; }
   const std::vector<eng::Ref<eng::Image>>& lifeIcons() const { return mLifeIcons; }
 
@@ -74,6 +79,8 @@ class LifeHandler : public eng::Component {
   bool mIsInvincible = false;
   std::function<void()> mOnGameOver;
   std::function<void()> mOnLostLife;
+  int mDeathReportsOutstanding = 0;
+  std::vector<std::function<void()>> mAfterDeathsReported;
   std::vector<eng::Ref<eng::Image>> mLifeIcons;
   std::vector<eng::Ref<eng::GameObject>> mLifeIconObjects;
 };

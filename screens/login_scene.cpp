@@ -1,8 +1,17 @@
 // The "LoginScreen" scene: the create-account page with the web sign-in
 // buttons, and the verification page, laid out for a phone in portrait.
 #include "core/text/localization_manager.h"
+#include "core/ui/chained_input_field_handler.h"
+#include "core/ui/chained_input_field_helper.h"
+#include "core/ui/hyper_link_text.h"
+#include "core/ui/input_text_formatter.h"
+#include "core/ui/open_url.h"
+#include "core/time/show_event_pinger.h"
+#include "core/ui/show_status_notice.h"
 #include "engine/scene/game_object.h"
+#include "engine/scene/routine.h"
 #include "engine/scene/scene.h"
+#include "engine/ui/ui_system.h"
 #include "screens/login_state.h"
 #include "screens/screen_scenes.h"
 #include "screens/ui_factory.h"
@@ -14,6 +23,11 @@ using eng::Vec2;
 using L = LocalizationManager;
 
 constexpr Vec2 kFieldSize{820, 120};
+constexpr int kCodeBoxes = 6;
+constexpr float kCodeBoxWidth = 110;
+constexpr float kCodeBoxGap = 24;
+// The phone mask's "#" count: a longer number would not show.
+constexpr int kPhoneDigits = 10;
 constexpr Vec2 kWideButton{820, 140};
 const eng::Color kBackground{0.23f, 0.12f, 0.45f, 1};
 const eng::Color kGoogle{1, 1, 1, 1};
@@ -34,6 +48,104 @@ std::function<void()> Call(eng::Ref<LoginState> screen, void (LoginState::*op)()
   };
 }
 
+// Gives `field` the typing focus, as a tap on it would.
+void Select(eng::InputField* field) {
+  if (eng::UiSystem* ui = eng::UiSystem::Current()) {
+    ui->SetSelected(field);
+  } else {
+    field->ActivateInputField();
+  }
+}
+
+// The focus moves at the end of the frame: the key that asked for the move
+// was typed this frame, and the next field must not take it too.
+eng::Routine SelectAtEndOfFrame(eng::Ref<eng::InputField> field) {
+  co_await eng::EndOfFrame();
+  if (eng::InputField* f = field.get()) Select(f);
+}
+
+std::function<void()> Focus(eng::Ref<LoginState> screen, eng::Ref<eng::InputField> field) {
+  return [screen, field] {
+    if (LoginState* s = screen.get()) s->StartRoutine(SelectAtEndOfFrame(field));
+  };
+}
+
+// Key events of `field`, watched from `page` so they are read before the
+// field takes the frame's typing.
+ChainedInputFieldHelper* WatchKeys(eng::GameObject* page, eng::InputField* field) {
+  auto* helper = page->AddComponent<ChainedInputFieldHelper>();
+  helper->ActiveInputField = field;
+  const eng::Ref<ChainedInputFieldHelper> self(helper);
+  field->onValueChanged.AddPersistentListener(helper, [self](const std::string&) {
+    if (ChainedInputFieldHelper* h = self.get()) h->HandleHitMaxInput();
+  });
+  return helper;
+}
+
+// Hides a field's own text, for a field whose text another widget draws.
+void HideOwnText(eng::InputField* field) {
+  if (eng::TextLabel* text = field->textComponent.get()) text->color.a = 0;
+}
+
+// The phone number as typed, drawn through the phone mask over the field.
+void MaskPhoneField(eng::InputField* phone) {
+  HideOwnText(phone);
+  phone->characterLimit = kPhoneDigits;
+  eng::TextLabel* shown = ui::Label(&phone->gameObject(), "Masked", "", {0, 0}, kFieldSize, 40,
+                                    TextAnchor::MiddleLeft, ui::kInk);
+  ui::Stretch(&shown->gameObject(), 30, 0, 30, 0);
+  shown->richText = false;
+  auto* formatter = phone->gameObject().AddComponent<InputTextFormatter>();
+  formatter->Input = phone;
+  formatter->Output = shown;
+  const eng::Ref<InputTextFormatter> self(formatter);
+  phone->onValueChanged.AddPersistentListener(formatter, [self](const std::string&) {
+    if (InputTextFormatter* f = self.get()) f->UpdateLabel();
+  });
+}
+
+// The code-entry row: one box per digit over the real code field, which
+// takes the taps and the typing, and a drawn caret.
+void ChainCodeBoxes(eng::GameObject* page, eng::InputField* code) {
+  HideOwnText(code);
+  if (eng::TextLabel* hint = code->placeholder.get()) hint->text.clear();
+  if (eng::Graphic* back = code->targetGraphic.get()) back->color.a = 0;
+  eng::GameObject* row = ui::Box(page, "CodeBoxes", code->gameObject().rectTransform().anchoredPosition(), kFieldSize);
+  row->SetSiblingIndex(code->gameObject().siblingIndex());
+  auto* handler = row->AddComponent<ChainedInputFieldHandler>();
+  handler->MainInputField = code;
+  const float step = kCodeBoxWidth + kCodeBoxGap;
+  const float first = -step * (kCodeBoxes - 1) / 2.0f;
+  for (int i = 0; i < kCodeBoxes; ++i) {
+    eng::InputField* box = ui::Field(row, "Box" + std::to_string(i), "", {first + step * static_cast<float>(i), 0},
+                                     {kCodeBoxWidth, kFieldSize.y});
+    box->SetInteractable(false);
+    box->targetGraphic->raycastTarget = false;
+    if (eng::TextLabel* text = box->textComponent.get()) {
+      text->alignment = TextAnchor::MiddleCenter;
+      text->fontSize = 56;
+      ui::Stretch(&text->gameObject());
+    }
+    handler->Fields.emplace_back(box);
+  }
+  eng::Image* caret = ui::Panel(row, "Caret", {first, 0}, {6, 70}, ui::kInk);
+  caret->raycastTarget = false;
+  handler->CaratObject = &caret->gameObject();
+  const eng::Ref<ChainedInputFieldHandler> self(handler);
+  code->onValueChanged.AddPersistentListener(handler, [self](const std::string&) {
+    if (ChainedInputFieldHandler* h = self.get()) h->UpdateFields();
+  });
+}
+
+// The line under the form that links our terms and conditions.
+void TermsLine(eng::GameObject* page) {
+  eng::TextLabel* terms = ui::Label(page, "Terms", L::getLocalization("login_terms"), {0, -760}, {960, 90}, 32);
+  terms->raycastTarget = true;
+  auto* links = terms->gameObject().AddComponent<HyperLinkText>();
+  links->URLColor = ui::kAccent;
+  links->URLTags.push_back({"{terms}", "login_terms_link", OpenURL::DefaultURL()});
+}
+
 }  // namespace
 
 void RegisterLoginScreenScene() {
@@ -50,6 +162,11 @@ void RegisterLoginScreenScene() {
     ui::Stretch(&backdrop->gameObject());
     ui::Label(root.object, "Title", "TOVALIN", {0, 760}, {1000, 180}, 140, TextAnchor::MiddleCenter, ui::kAccent);
     ui::Label(root.object, "Tagline", L::getLocalization("login_tagline"), {0, 640}, {960, 100}, 44);
+    // The show status is polled here too, so a backend that answers late
+    // still fills the screen in; the notice says so while it does not.
+    root.object->AddComponent<ShowEventPinger>();
+    auto* notice = root.object->AddComponent<ShowStatusNotice>();
+    notice->NoticeLabel = ui::Label(root.object, "ShowStatusNotice", "", {0, 900}, {1000, 60}, 36);
 
     // Home: no operation of the screen shows it; it keeps the page numbers.
     eng::GameObject* home = MakePage(root.object, "Home");
@@ -76,6 +193,19 @@ void RegisterLoginScreenScene() {
     state->LoginBtns = {&google->gameObject(), &apple->gameObject()};
     state->HomeErrorText =
         ui::Label(login, "HomeError", "", {0, -620}, {900, 110}, 34, TextAnchor::MiddleCenter, ui::kError);
+    TermsLine(login);
+
+    // Return or a full phone number moves on to the next field; a backspace
+    // in an empty field goes back to the one before.
+    const eng::Ref<eng::InputField> name = state->Login_UserName, phone = state->Login_PhoneNumber,
+                                    email = state->Login_Email;
+    MaskPhoneField(phone.get());
+    WatchKeys(login, name.get())->OnEnter.AddPersistentListener(state, Focus(screen, phone));
+    ChainedInputFieldHelper* phoneKeys = WatchKeys(login, phone.get());
+    phoneKeys->OnEnter.AddPersistentListener(state, Focus(screen, email));
+    phoneKeys->OnMaxInput.AddPersistentListener(state, Focus(screen, email));
+    phoneKeys->OnBackspaceInEmptyField.AddPersistentListener(state, Focus(screen, name));
+    WatchKeys(login, email.get())->OnBackspaceInEmptyField.AddPersistentListener(state, Focus(screen, phone));
 
     eng::GameObject* verify = MakePage(root.object, "Verification");
     ui::Panel(verify, "Card", {0, 80}, {940, 900}, ui::kPanel);
@@ -86,6 +216,7 @@ void RegisterLoginScreenScene() {
                                       eng::InputField::ContentType::IntegerNumber);
     code->characterLimit = 12;
     state->Verification_Code = code;
+    ChainCodeBoxes(verify, code);
     state->VerificationErrorText =
         ui::Label(verify, "VerificationError", "", {0, 80}, {860, 80}, 34, TextAnchor::MiddleCenter, ui::kError);
     ui::MakeButton(verify, "SubmitBtn", L::getLocalization("login_verify_submit"), {0, -40}, kWideButton,

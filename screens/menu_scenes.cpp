@@ -5,7 +5,10 @@
 #include <string>
 
 #include "core/app/state_manager.h"
+#include "core/data/player_data_manager.h"
 #include "core/time/event_timer_handler.h"
+#include "core/time/show_event_pinger.h"
+#include "core/ui/show_status_notice.h"
 #include "core/text/localization_manager.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -14,14 +17,15 @@
 #include "engine/ui/input_field.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/text_label.h"
+#include "gameplay/swipe_handler.h"
 #include "screens/how_to_play.h"
 #include "screens/main_menu_state.h"
+#include "screens/screen_widgets.h"
 #include "screens/stats_state.h"
+#include "screens/ui_factory.h"
+#include "store/pop_up_drawer.h"
 
 namespace {
-
-// Scene texts are looked up when the scene is built, in the language chosen then.
-std::string Term(const char* term) { return LocalizationManager::getLocalization(term); }
 
 
 const eng::Color kPink{0.925f, 0.267f, 0.506f, 1};
@@ -29,6 +33,8 @@ const eng::Color kNavy{0.09f, 0.11f, 0.27f, 1};
 const eng::Color kBlue{0.2f, 0.45f, 0.95f, 1};
 const eng::Color kGold{1.0f, 0.8f, 0.25f, 1};
 const eng::Color kPanel{1, 1, 1, 0.12f};
+// Screen pixels a finger must travel sideways to turn a rules page.
+constexpr float kPageSwipe = 120;
 
 // Places `o` by its centre, in canvas units from the parent's centre.
 eng::GameObject* At(eng::GameObject* o, float x, float y, float w, float h) {
@@ -86,6 +92,20 @@ BuiltButton Btn(eng::GameObject* parent, const std::string& name, const std::str
   return {button, label};
 }
 
+// A label or button whose text is a term and follows every language change.
+eng::TextLabel* LText(eng::GameObject* parent, const std::string& name, const char* term, float size, float x, float y,
+                      float w, float h, eng::Color color = eng::Color::White(),
+                      eng::TextAnchor align = eng::TextAnchor::MiddleCenter) {
+  return ui::Localized(Text(parent, name, "", size, x, y, w, h, color, align), term);
+}
+
+BuiltButton LBtn(eng::GameObject* parent, const std::string& name, const char* term, float x, float y, float w, float h,
+                 eng::Color color, const eng::Object* owner, std::function<void()> onClick, float fontSize = 48) {
+  BuiltButton built = Btn(parent, name, "", x, y, w, h, color, owner, std::move(onClick), fontSize);
+  ui::Localized(built.label, term);
+  return built;
+}
+
 // A screen's root: its canvas, its canvas group and the screen component.
 template <class T>
 T* ScreenRoot(eng::Scene& scene, const char* name, eng::Color background) {
@@ -127,11 +147,16 @@ void BuildMainMenu(eng::Scene& scene) {
   // Prize, cookies and lives.
   eng::GameObject* info = Stretch(root->CreateChild("PlayerInfo"));
   menu->PlayerInfoCanvas = info->AddComponent<eng::CanvasGroup>();
-  Text(info, "PrizeTitle", Term("scene_grand_prize"), 44, 0, 820, 900, 60, kGold);
+  LText(info, "PrizeTitle", "scene_grand_prize", 44, 0, 820, 900, 60, kGold);
+  // The show status is polled here too, so the menu refreshes itself once
+  // the backend answers; the notice says so while it does not.
+  root->AddComponent<ShowEventPinger>();
+  auto* notice = root->AddComponent<ShowStatusNotice>();
+  notice->NoticeLabel = Text(root, "ShowStatusNotice", "", 34, 0, 900, 1000, 50);
   menu->GrandPrizeLabel = Text(info, "GrandPrize", "$0", 110, 0, 720, 900, 130);
-  Text(info, "CookiesTitle", Term("scene_cookies"), 36, -260, 610, 400, 50, kGold);
+  LText(info, "CookiesTitle", "scene_cookies", 36, -260, 610, 400, 50, kGold);
   menu->CookeLabel = Text(info, "Cookies", "0", 64, -260, 545, 400, 80);
-  Text(info, "LivesTitle", Term("scene_lives"), 36, 260, 610, 400, 50, kGold);
+  LText(info, "LivesTitle", "scene_lives", 36, 260, 610, 400, 50, kGold);
   menu->LivesLabel = Text(info, "Lives", "0", 64, 260, 545, 400, 80);
 
   eng::Ref<MainMenuState> self(menu);
@@ -152,41 +177,56 @@ void BuildMainMenu(eng::Scene& scene) {
   auto* showClock = menu->EventLabel->gameObject().AddComponent<EventTimerHandler>();
   showClock->TimerLabel = menu->EventLabel;
   showClock->TimerFormat = "dd\\:hh\\:mm\\:ss";
-  Btn(home, "ContinueToEvent", "", 0, 40, 760, 150, kGold, menu, call(&MainMenuState::ContinueToEvent), 56)
-      .label->text = Term("scene_go_to_show");
+  LBtn(home, "ContinueToEvent", "scene_go_to_show", 0, 40, 760, 150, kGold, menu, call(&MainMenuState::ContinueToEvent),
+       56);
   eng::GameObject* hand = Stretch(home->CreateChild("HandButtons"));
   menu->HandBtnCanvas = hand->AddComponent<eng::CanvasGroup>();
   auto battle = Btn(hand, "BattleMode", "", -250, -200, 440, 200, kBlue, menu, call(&MainMenuState::GoToBattleMode), 40);
   menu->BattleModeBtn = battle.button;
   menu->BattleModeSubtext = battle.label;
-  auto store = Btn(hand, "StoreMode", "", 250, -200, 440, 200, kBlue, menu, [] {}, 40);
+  // The store returns to the menu, its default.
+  auto store = Btn(hand, "StoreMode", "", 250, -200, 440, 200, kBlue, menu, [] {
+    StateManager::LoadState(StateID::Store, nullptr);
+  }, 40);
   menu->StoreModeBtn = store.button;
   menu->StoreModeSubtext = store.label;
-  Btn(hand, "ShowPromo", Term("scene_promo_codes"), 0, -420, 760, 130, kPink, menu, call(&MainMenuState::ShowPage_PromoAndShare));
+  LBtn(hand, "ShowPromo", "scene_promo_codes", 0, -420, 760, 130, kPink, menu, call(&MainMenuState::ShowPage_PromoAndShare));
   // The rules, in full, from the menu.
-  Btn(hand, "HowToPlay", Term("scene_how_to_play"), 0, -580, 760, 110, kPanel, menu, [] {
+  LBtn(hand, "HowToPlay", "scene_how_to_play", -195, -580, 370, 110, kPanel, menu, [] {
     StateManager::LoadState(StateID::HowToPlay, nullptr);
+  });
+  // Language, reminders, log-out and the account.
+  LBtn(hand, "Settings", "scene_settings", 195, -580, 370, 110, kPanel, menu, [] {
+    StateManager::LoadState(StateID::Settings, nullptr);
   });
 
   // The promo page.
   eng::GameObject* promo = Stretch(root->CreateChild("PromoAndShare"));
   promo->AddComponent<eng::CanvasGroup>();
-  Text(promo, "PromoTitle", Term("scene_promo_title"), 56, 0, 420, 960, 80, kGold);
+  LText(promo, "PromoTitle", "scene_promo_title", 56, 0, 420, 960, 80, kGold);
   eng::GameObject* fieldObject = At(promo->CreateChild("PromoField"), 0, 300, 760, 120);
   fieldObject->AddComponent<eng::Image>()->color = kPanel;
   auto* field = fieldObject->AddComponent<eng::InputField>();
   field->textComponent = Text(fieldObject, "Text", "", 56, 0, 0, 720, 110);
-  field->placeholder = Text(fieldObject, "Placeholder", Term("scene_promo_placeholder"), 56, 0, 0, 720, 110, {1, 1, 1, 0.4f});
+  field->placeholder = LText(fieldObject, "Placeholder", "scene_promo_placeholder", 56, 0, 0, 720, 110, {1, 1, 1, 0.4f});
   field->characterLimit = 24;
   menu->Promo_Code = field;
-  Btn(promo, "Submit", Term("scene_submit"), 0, 150, 500, 120, kPink, menu, call(&MainMenuState::SubmitPromoCode));
+  LBtn(promo, "Submit", "scene_submit", 0, 150, 500, 120, kPink, menu, call(&MainMenuState::SubmitPromoCode));
   menu->PromoResult = Text(promo, "PromoResult", "", 44, 0, 40, 960, 80);
-  Text(promo, "ShareTitle", Term("scene_share_your_code"), 48, 0, -120, 960, 70, kGold);
-  Btn(promo, "ShareWide", Term("scene_wide_image"), -250, -260, 440, 130, kBlue, menu, call(&MainMenuState::SharePromoCodeTwitter), 40);
-  Btn(promo, "ShareSquare", Term("scene_square_image"), 250, -260, 440, 130, kBlue, menu,
+  LText(promo, "ShareTitle", "scene_share_your_code", 48, 0, -120, 960, 70, kGold);
+  LBtn(promo, "ShareWide", "scene_wide_image", -250, -260, 440, 130, kBlue, menu, call(&MainMenuState::SharePromoCodeTwitter), 40);
+  LBtn(promo, "ShareSquare", "scene_square_image", 250, -260, 440, 130, kBlue, menu,
       call(&MainMenuState::SharePromoCodeInstagram), 40);
-  Btn(promo, "Back", Term("scene_back"), 0, -480, 500, 120, kPanel, menu, call(&MainMenuState::HandleBackBtn));
+  LBtn(promo, "Back", "scene_back", 0, -480, 500, 120, kPanel, menu, call(&MainMenuState::HandleBackBtn));
   menu->Pages = {home, promo};
+
+  // The news ticker along the bottom of the home page, and the sponsor's
+  // drawer over both pages, opened from its tab while ads are on.
+  ui::NewsTickerStrip(home, -900, 80);
+  const eng::Ref<PopUpDrawer> drawer(ui::SponsorDrawer(root, 900));
+  LBtn(hand, "Sponsor", "scene_sponsor", 0, -730, 760, 100, kPanel, menu, [drawer] {
+    if (PopUpDrawer* d = drawer.get()) d->ToggleDrawer();
+  }, 40).button->gameObject().SetActive(PlayerDataManager::AdConfig.AdsEnabled);
 
   // The cover the screen fades away on entry and back on exit; it never
   // catches a press.
@@ -234,8 +274,7 @@ void BuildHowToPlay(eng::Scene& scene) {
       screen->PrizeLabel = Text(page, "Prize", "$0", 96, 0, -300, 880, 120, kGold);
     }
     if (n == 3) {
-      Btn(page, "Notify", Term("scene_remind_me"), 0, -300, 600, 120, kBlue, screen, call(&HowToPlay::OpenNotificationPrompt))
-          .label->text = Term("scene_remind_me");
+      LBtn(page, "Notify", "scene_remind_me", 0, -300, 600, 120, kBlue, screen, call(&HowToPlay::OpenNotificationPrompt));
     }
     screen->RulesItems.push_back(item);
     ++n;
@@ -245,6 +284,13 @@ void BuildHowToPlay(eng::Scene& scene) {
   Btn(root, "Back", "<", -420, -850, 150, 120, kPanel, screen, call(&HowToPlay::PressedBackBtn), 60);
   auto close = Btn(root, "Close", "X", 420, 850, 130, 130, kPanel, screen, call(&HowToPlay::CloseHowToPlay), 60);
   screen->ExitBtns.push_back(&close.button->gameObject());
+  // A swipe turns the page as the buttons do: left for the next, right for
+  // the one before. Measured on release, so one swipe turns one page.
+  auto* swipe = root->AddComponent<SwipeHandler>();
+  swipe->DetectSwipeOnlyAfterRelease = true;
+  swipe->SwipeThresold = kPageSwipe;
+  swipe->SwipeLeftCallback.AddPersistentListener(screen, call(&HowToPlay::ContinueToNextRule));
+  swipe->SwipeRightCallback.AddPersistentListener(screen, call(&HowToPlay::PressedBackBtn));
 }
 
 void BuildStats(eng::Scene& scene) {
@@ -258,11 +304,11 @@ void BuildStats(eng::Scene& scene) {
   };
   Box(root, "Band", kPink)->gameObject().rectTransform().SetSizeDelta({1080, 420});
   root->child(0)->rectTransform().SetAnchoredPosition({0, 750});
-  Text(root, "PrizeTitle", Term("scene_grand_prize"), 44, 0, 860, 900, 60, kGold);
+  LText(root, "PrizeTitle", "scene_grand_prize", 44, 0, 860, 900, 60, kGold);
   screen->GrandPrizeText = Text(root, "GrandPrize", "$0", 110, 0, 760, 900, 130);
-  Text(root, "StillInTitle", Term("scene_players_still_in"), 36, -260, 620, 440, 50, kGold);
+  LText(root, "StillInTitle", "scene_players_still_in", 36, -260, 620, 440, 50, kGold);
   screen->StillInText = Text(root, "StillIn", "#1", 60, -260, 560, 440, 80);
-  Text(root, "ClockTitle", Term("scene_show_clock"), 36, 260, 620, 440, 50, kGold);
+  LText(root, "ClockTitle", "scene_show_clock", 36, 260, 620, 440, 50, kGold);
   auto* clockLabel = Text(root, "Clock", "00:00:00:00", 60, 260, 560, 440, 80);
   auto* clock = root->AddComponent<MainEventTimer>();
   clock->TimerLabel = clockLabel;
@@ -271,18 +317,20 @@ void BuildStats(eng::Scene& scene) {
 
   // Signed in: the player's own result and the share buttons.
   eng::GameObject* mine = Stretch(root->CreateChild("StatsBtn"));
-  Text(mine, "TimeTitle", Term("scene_your_time"), 40, 0, 400, 900, 60, kGold);
+  LText(mine, "TimeTitle", "scene_your_time", 40, 0, 400, 900, 60, kGold);
   screen->PlayerTime = Text(mine, "PlayerTime", "00:00:00:00", 90, 0, 310, 900, 110);
-  Text(mine, "RankTitle", Term("scene_your_rank"), 40, 0, 190, 900, 60, kGold);
+  LText(mine, "RankTitle", "scene_your_rank", 40, 0, 190, 900, 60, kGold);
   screen->PlayerRank = Text(mine, "PlayerRank", "#1", 90, 0, 100, 900, 110);
   screen->TotalPlayers = Text(mine, "TotalPlayers", "OUT OF 1 PLAYERS", 40, 0, 20, 900, 60);
-  Btn(mine, "ShareSquare", Term("scene_share_square"), -250, -120, 440, 130, kBlue, screen, call(&StatsState::ShareInstagram), 40);
-  Btn(mine, "ShareTall", Term("scene_share_tall"), 250, -120, 440, 130, kBlue, screen, call(&StatsState::ShareTwitter), 40);
+  LBtn(mine, "ShareSquare", "scene_share_square", -250, -120, 440, 130, kBlue, screen, call(&StatsState::ShareInstagram), 40);
+  LBtn(mine, "ShareTall", "scene_share_tall", 250, -120, 440, 130, kBlue, screen, call(&StatsState::ShareTwitter), 40);
   screen->StatsBtn = mine;
+  // Why a player with lives left is out: no finger on the grid at the countdown's end.
+  screen->OutAtCountdownText = LText(mine, "OutAtCountdown", "stats_out_at_countdown", 34, 0, -230, 960, 50, kGold);
 
   // Signed out: an invitation instead.
   eng::GameObject* none = Stretch(root->CreateChild("NoAuthObj"));
-  Text(none, "Invite", Term("scene_sign_up_next_show"), 52, 0, 250, 900, 300);
+  LText(none, "Invite", "scene_sign_up_next_show", 52, 0, 250, 900, 300);
   screen->NoAuthObj = none;
 
   auto social = [&](eng::GameObject* parent, int i, std::vector<StatsState::SocialUIData>& list, float y) {
@@ -292,7 +340,7 @@ void BuildStats(eng::Scene& scene) {
   };
   for (int i = 0; i < 2; ++i) social(mine, i, screen->SocialUI, -400);
   for (int i = 0; i < 2; ++i) social(none, i, screen->NoAuthSocialUI, -400);
-  Text(root, "WatchTitle", Term("scene_watch_the_show"), 40, 0, -300, 900, 60, kGold);
+  LText(root, "WatchTitle", "scene_watch_the_show", 40, 0, -300, 900, 60, kGold);
 }
 
 }  // namespace

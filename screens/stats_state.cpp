@@ -54,6 +54,7 @@ void StatsState::RefreshPlayerInfo() {
   const bool signedIn = !P::GetAuthToken().empty();
   if (StatsBtn) StatsBtn->SetActive(signedIn);
   if (NoAuthObj) NoAuthObj->SetActive(!signedIn);
+  if (OutAtCountdownText) OutAtCountdownText->gameObject().SetActive(P::WasOutAtCountdownEnd());
 }
 
 void StatsState::UpdateSocialBtns(SocialUIData& entry, int index) {

@@ -35,6 +35,9 @@ class StatsState : public State {
   std::vector<eng::SpriteHandle> SocialMediaSprites;  // by social type: twitch 0, youtube 1, tiktok 2
   eng::Ref<eng::GameObject> StatsBtn;
   eng::Ref<eng::GameObject> NoAuthObj;
+  // Shown only while the player-data store says the last game ended with
+  // no finger on the grid at the countdown's end.
+  eng::Ref<eng::TextLabel> OutAtCountdownText;
   std::vector<SocialUIData> NoAuthSocialUI;
   eng::Ref<eng::TextLabel> PlayerTime;
   eng::Ref<eng::TextLabel> PlayerRank;

@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "core/text/localize_ui.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
 
@@ -58,6 +59,19 @@ eng::Button* MakeButton(eng::GameObject* parent, const std::string& name, const 
                                captionColor);
   Stretch(&text->gameObject());
   return button;
+}
+
+eng::TextLabel* Localized(eng::TextLabel* label, const std::string& key) {
+  auto* localize = label->gameObject().AddComponent<LocalizeUI>();
+  if (label->richText) {
+    localize->tmpText = label;
+  } else {
+    localize->text = label;
+  }
+  localize->key = key;
+  // Shown at once; objects built into a scene wake only after the build.
+  localize->Localize();
+  return label;
 }
 
 eng::InputField* Field(eng::GameObject* parent, const std::string& name, const std::string& placeholder,

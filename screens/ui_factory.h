@@ -52,6 +52,10 @@ eng::TextLabel* Label(eng::GameObject* parent, const std::string& name, const st
 eng::Button* MakeButton(eng::GameObject* parent, const std::string& name, const std::string& caption,
                         eng::Vec2 center, eng::Vec2 size, eng::Color color, std::function<void()> onClick,
                         eng::Color captionColor = kInk);
+// Makes `label` show the term `key` in the player's language, following
+// every language change (a LocalizeUI on the label's object); returns it.
+eng::TextLabel* Localized(eng::TextLabel* label, const std::string& key);
+
 // A single-line text field with a placeholder.
 eng::InputField* Field(eng::GameObject* parent, const std::string& name, const std::string& placeholder,
                        eng::Vec2 center, eng::Vec2 size,

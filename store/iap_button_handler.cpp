@@ -47,6 +47,11 @@ void IAPButtonHandler::OnDestroy() {
 
 void IAPButtonHandler::OnPurchaseItem() {
   if (itemID == IAPManager::ItemID::None) return;
+  if (mIsPurchasing) {
+    eng::Log::Info("[IAPButtonHandler] A purchase of this item is already running; the press is ignored");
+    return;
+  }
+  mIsPurchasing = true;
   if (eng::GameObject* parent = LoadingScreenParent.get()) {
     eng::Ref<IAPButtonHandler> self(this);
     LoadingScreen::CreateNewLoadingScreen(
@@ -61,6 +66,7 @@ void IAPButtonHandler::OnPurchaseItem() {
 
 void IAPButtonHandler::PurchaseTimedOut() {
   eng::Log::Error("Store timed out");
+  mIsPurchasing = false;
   LoadingScreen::StopLoadingScreen();
   OnPurchasedFailed.InvokeWithArgument(std::string(kTimedOutError));
 }
@@ -71,6 +77,7 @@ void IAPButtonHandler::OnPurchaseSuccess(const std::any& result) {
     for (const auto& [key, value] : *values) written[key] = value;
   }
   eng::Log::Info("[IAPButtonHandler] Recieved info: " + RedactCredentials(eng::json::Dump(written)));
+  mIsPurchasing = false;
   LoadingScreen::StopLoadingScreen();
   OnPurchasedSuccess.Invoke();
 }
@@ -82,6 +89,7 @@ void IAPButtonHandler::OnPurchaseFail(const std::any& error) {
 
 eng::Routine IAPButtonHandler::DelayAndTriggerFail(std::string error) {
   co_await eng::WaitSeconds{kFailDelay};
+  mIsPurchasing = false;
   LoadingScreen::StopLoadingScreen();
   OnPurchasedFailed.InvokeWithArgument(error);
 }

@@ -36,7 +36,10 @@ class IAPButtonHandler : public eng::Component {
   bool HasOnPurchasedFailed = true;
   ObjectEvent OnPurchasedFailed;
 
+  // Ignored while this button's purchase runs (from the press until its
+  // success, failure or time-out reaches the button): no double charge.
   void OnPurchaseItem();
+  bool isPurchasing() const { return mIsPurchasing; }
   void PurchaseTimedOut();
   void OnPurchaseSuccess(const std::any& result);
   void OnPurchaseFail(const std::any& error);
@@ -45,6 +48,9 @@ class IAPButtonHandler : public eng::Component {
  protected:
   void Awake() override;
   void OnDestroy() override;
+
+ private:
+  bool mIsPurchasing = false;
 };
 
 // Writes one item's price into a label when its object starts.

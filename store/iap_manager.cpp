@@ -10,6 +10,7 @@
 #include "core/data/pref_keys.h"
 #include "core/net/credential_redaction.h"
 #include "core/net/kesk_api_handler.h"
+#include "core/text/localization_manager.h"
 #include "engine/base/log.h"
 #include "engine/base/saved_settings.h"
 
@@ -145,7 +146,19 @@ void IAPManager::InitializePurchasing() {
     eng::Log::Error("[IAPManager] No manager to listen to the store; purchasing stays off");
     return;
   }
+  ApplyProductTitles();
   eng::PurchaseService::Initialize(listener, std::move(products), listener);
+}
+
+void IAPManager::ApplyProductTitles() {
+  for (const ProductTable* table : {&sConsumableProducts, &sNonConsumableProducts}) {
+    for (const auto& [item, id] : *table) {
+      const std::string term = kProductTitlePrefix + id;
+      const std::string title = LocalizationManager::getLocalizationNoWarning(term);
+      // A missing term comes back as itself: the sheet then shows the id.
+      eng::PurchaseService::SetTitle(id, title == term ? std::string() : title);
+    }
+  }
 }
 
 void IAPManager::OnInitialized(eng::StoreController* controller, eng::StoreExtensions* extensions) {
@@ -183,6 +196,8 @@ void IAPManager::BuyProductID(const std::string& productId) {
     return;
   }
   eng::Log::Info("Purchasing product asychronously: '" + product->definition.id + "'");
+  // The sheet is titled in the language chosen now.
+  ApplyProductTitles();
   sPurchaseInProgress = true;
   sStoreController->InitiatePurchase(product->definition.id);
 }
@@ -227,13 +242,16 @@ void IAPManager::OnPurchaseFailed(const eng::Product& product, eng::PurchaseFail
 
 eng::Routine IAPManager::ConfirmPlayerPurchase(eng::Product product, ItemID item, eng::Json payload) {
   const std::string transaction = TransactionOf(payload);
+  const std::string payloadText = eng::json::Dump(payload);
   if (!transaction.empty() && sConfirmingTransactions.count(transaction) > 0) {
-    // Its saved copy stays with the confirmation already on its way.
+    // A recovery pass took the saved copy of a purchase whose confirmation
+    // is still on its way: it goes back, since a purchase leaves the saved
+    // list only when its confirmation succeeds, and that one may fail.
+    if (!IsPayloadSaved(product.definition.id, payloadText)) AddPendingItem(product.definition.id, payloadText);
     eng::Log::Info("[IAPManager] Purchase " + transaction + " of " + product.definition.id +
                    " is already being confirmed; not sending it twice");
     co_return;
   }
-  const std::string payloadText = eng::json::Dump(payload);
   AddPendingItem(product.definition.id, payloadText);
   eng::Log::Info("Delaying confirmation of " + product.definition.id + " until kesk server confirms.");
   if (!transaction.empty()) sConfirmingTransactions.insert(transaction);
@@ -445,6 +463,15 @@ std::optional<eng::Json> IAPManager::TakePendingReceipt(const std::string& produ
     WritePending(pending);
   }
   return payload;
+}
+
+bool IAPManager::IsPayloadSaved(const std::string& productId, const std::string& payloadText) {
+  const eng::Json pending = ReadPending();
+  if (!pending.contains(productId) || !pending[productId].is_array()) return false;
+  for (const auto& entry : pending[productId]) {
+    if (entry.is_string() && entry.get<std::string>() == payloadText) return true;
+  }
+  return false;
 }
 
 bool IAPManager::IsItemPending(const std::string& productId) {

@@ -115,6 +115,11 @@ class IAPManager : public eng::Component, public eng::StoreListener {
   static void TriggerFailCallbacks(const std::string& productId, const std::string& error);
   // Registers the catalogue with the purchase service; nothing once ready.
   static void InitializePurchasing();
+  // Each product's purchase-sheet title: the localization term
+  // kProductTitlePrefix + product id in the current language, or the
+  // product id where the term is missing.
+  static constexpr const char* kProductTitlePrefix = "store_product_";
+  static void ApplyProductTitles();
   // Asks the store to report its open transactions again; `callback` gets
   // the outcome (a logging one when empty).
   static void RestorePurchases(std::function<void(bool)> callback = {});
@@ -157,6 +162,8 @@ class IAPManager : public eng::Component, public eng::StoreListener {
   static void AddPendingItem(const std::string& productId, const std::string& payloadText);
   static void RemovePendingItem(const std::string& productId, const std::string& payloadText);
   static std::optional<eng::Json> TakePendingReceipt(const std::string& productId);
+  // Whether exactly this payload text is saved under the product.
+  static bool IsPayloadSaved(const std::string& productId, const std::string& payloadText);
   static bool IsItemPending(const std::string& productId);
   static int GetPendingItemCount();
   static void ValidatePendingItems();

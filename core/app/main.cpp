@@ -31,6 +31,7 @@ void Main::StartGame() {
   eng::Application::lowMemory().Add(this, eng::HandlerKey("Main.OnLowMemory"), [] { OnLowMemory(); });
   eng::Application::SetSleepTimeout(eng::SleepTimeout::NeverSleep);
 
+  LocalizationManager::ApplyServiceSettings();
   LocalizationManager::ImportLocalization();
 
   if (SetupInAppPurchases) {

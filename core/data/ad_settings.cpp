@@ -29,6 +29,15 @@ bool ReadBool(const eng::Json& object, const char* key, bool* field, std::string
   return true;
 }
 
+bool ReadOptionalText(const eng::Json& object, const char* key, std::optional<std::string>* field,
+                      std::string* error) {
+  if (!object.contains(key)) return true;
+  std::string text;
+  if (!ReadText(object, key, &text, error)) return false;
+  *field = std::move(text);
+  return true;
+}
+
 }  // namespace
 
 bool AdSettings::FromJson(const eng::Json& value, AdSettings* out, std::string* error) {
@@ -38,7 +47,7 @@ bool AdSettings::FromJson(const eng::Json& value, AdSettings* out, std::string* 
   }
   return ReadBool(value, "AdsEnabled", &out->AdsEnabled, error) &&
          ReadText(value, "BannerContent", &out->BannerContent, error) &&
-         ReadText(value, "AdLinkUrl", &out->AdLinkUrl, error) &&
+         ReadOptionalText(value, "AdLinkUrl", &out->AdLinkUrl, error) &&
          ReadText(value, "AdItemImageUrl", &out->AdItemImageUrl, error) &&
          ReadText(value, "GameOverVideo", &out->GameOverVideo, error) &&
          ReadText(value, "PreGameVideo", &out->PreGameVideo, error);
@@ -48,7 +57,7 @@ eng::Json AdSettings::ToJson() const {
   eng::Json j = eng::Json::object();
   j["AdsEnabled"] = AdsEnabled;
   j["BannerContent"] = BannerContent;
-  j["AdLinkUrl"] = AdLinkUrl;
+  if (AdLinkUrl) j["AdLinkUrl"] = *AdLinkUrl;
   j["AdItemImageUrl"] = AdItemImageUrl;
   j["GameOverVideo"] = GameOverVideo;
   j["PreGameVideo"] = PreGameVideo;

@@ -2,6 +2,7 @@
 // stats screen's social links.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "engine/base/json.h"
@@ -10,7 +11,9 @@
 struct AdSettings {
   bool AdsEnabled = true;
   std::string BannerContent;   // empty: none
-  std::string AdLinkUrl;       // empty: none
+  // Missing unless the server sends it; an empty link sent by the server
+  // still replaces the banner's own.
+  std::optional<std::string> AdLinkUrl;
   std::string AdItemImageUrl;  // empty: none
   std::string GameOverVideo;   // empty: none
   std::string PreGameVideo;    // empty: none

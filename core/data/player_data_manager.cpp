@@ -1,7 +1,9 @@
 // Applying server payloads to the player-data store, and the store's getters.
 #include "core/data/player_data_manager.h"
 
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <utility>
 
 #include "core/app/state_manager.h"
@@ -39,6 +41,25 @@ Error ReadFloat(const eng::Json& v, float* field) {
   double d = 0;
   if (Error e = ReadDouble(v, &d)) return e;
   *field = static_cast<float>(d);
+  return std::nullopt;
+}
+
+// A server interval in seconds: negative or non-finite values are not stored
+// (a negative one would poll every frame, an endless one never), the current
+// value stays and a warning says why. 0 is kept: the random draw on top
+// still spaces the polls.
+Error ReadInterval(const eng::Json& v, float* field, const char* key, bool* stored = nullptr) {
+  if (stored) *stored = false;
+  double d = 0;
+  if (Error e = ReadDouble(v, &d)) return e;
+  // Past the float range the stored value would be endless too.
+  if (!std::isfinite(d) || d < 0 || d > std::numeric_limits<float>::max()) {
+    eng::Log::Warning(std::string("[PlayerDataManager] Ignored ") + key + " " + eng::json::Dump(v) +
+                      ", keeping " + eng::FormatInvariant(*field));
+    return std::nullopt;
+  }
+  *field = static_cast<float>(d);
+  if (stored) *stored = true;
   return std::nullopt;
 }
 
@@ -139,7 +160,7 @@ const std::map<std::string, Applier>& Appliers() {
     t["game_time_elapsed"] = [](const eng::Json& v) { return ReadDouble(v, &P::sGameTimeElapsed); };
     t["time"] = [](const eng::Json& v) { return ReadDouble(v, &P::sPlayerTime); };
     t["lock_game_time_elapsed"] = [](const eng::Json& v) { return ReadBool(v, &P::sLockGameTimeElapsed); };
-    t["status_ping_rate"] = [](const eng::Json& v) { return ReadFloat(v, &P::sStatusPingRate); };
+    t["status_ping_rate"] = [](const eng::Json& v) { return ReadInterval(v, &P::sStatusPingRate, "status_ping_rate"); };
     t["item_spawn_min"] = [](const eng::Json& v) { return ReadFloat(v, &ItemSpawnSettings::MIN_SPAWN_DURATION); };
     t["item_spawn_max"] = [](const eng::Json& v) { return ReadFloat(v, &ItemSpawnSettings::MAX_SPAWN_DURATION); };
     t["social"] = ReadSocial;
@@ -229,6 +250,8 @@ bool PlayerDataManager::StoreModeGreyedOut = true;
 AdSettings PlayerDataManager::AdConfig;
 eng::Ref<PlayerDataManager> PlayerDataManager::sInstance;
 RefreshDataHandler PlayerDataManager::OnRefreshData;
+bool PlayerDataManager::sShowStatusFailed = false;
+bool PlayerDataManager::sOutAtCountdownEnd = false;
 
 const std::vector<std::string>& PlayerDataManager::DefaultRotatingMessages() {
   static const std::vector<std::string> lines = {
@@ -310,8 +333,9 @@ std::optional<std::string> PlayerDataManager::SetEventSettingsInfo(const std::st
     if (!event.is_object()) {
       e = "expected an object, got " + eng::json::Dump(event);
     } else if (event.contains("init_delay")) {
-      e = ReadFloat(event.at("init_delay"), &mEventRequestDelay);
-      if (!e) eng::Log::Info("mEventRequestDelay set too: " + eng::FormatInvariant(mEventRequestDelay));
+      bool stored = false;
+      e = ReadInterval(event.at("init_delay"), &mEventRequestDelay, "init_delay", &stored);
+      if (stored) eng::Log::Info("mEventRequestDelay set too: " + eng::FormatInvariant(mEventRequestDelay));
     }
     if (e) eng::Log::Error("[SetEventSettingsInfo]  Failed parsing event" + *e);
   }
@@ -352,6 +376,15 @@ std::string PlayerDataManager::GetGrandPrizeString() { return "$" + eng::FormatN
 std::string PlayerDataManager::GetShowStartTime() {
   const std::string text = sShowStartTime.empty() ? std::string(kDefaultShowStart) : sShowStartTime;
   auto instant = eng::DateTime::ParseIso8601(text, eng::ZonelessMeans::Utc);
+  if (!instant) {
+    // The general form ("M/d/yyyy h:mm:ss tt") carries no zone: its fields
+    // are UTC like a zoneless ISO text's, not the device's local time.
+    if (auto general = eng::DateTime::ParseGeneral(text)) {
+      instant = eng::DateTime::FromParts(eng::DateTimeKind::Utc, general->Year(), general->Month(), general->Day(),
+                                         general->Hour(), general->Minute(), general->Second(),
+                                         general->Microsecond());
+    }
+  }
   if (!instant) return text;
   return instant->ToLocalTime().ToGeneralString();
 }
@@ -386,6 +419,8 @@ std::string PlayerDataManager::GetPlaceHolderDate() {
 }
 
 void PlayerDataManager::ResetForTests() {
+  sShowStatusFailed = false;
+  sOutAtCountdownEnd = false;
   sNumOfLives = 0;
   sCookies = 0;
   sGrandPrize = 100000;

@@ -65,6 +65,14 @@ class PlayerDataManager : public eng::Component {
   static eng::Ref<PlayerDataManager> sInstance;
 
   static RefreshDataHandler OnRefreshData;
+  // Whether the last show-status request failed (no reply, an error reply or
+  // one that is no object); set before its refresh is raised, so the shown
+  // screen can say so.
+  static bool sShowStatusFailed;
+  // Set by the game screen when a player's finger was not on the grid at the
+  // countdown's end; the stats screen says so while it is set, the next
+  // game clears it.
+  static bool sOutAtCountdownEnd;
 
   // The six ticker lines used until the server sends its own.
   static const std::vector<std::string>& DefaultRotatingMessages();
@@ -104,6 +112,9 @@ class PlayerDataManager : public eng::Component {
   static int GetTotalPlayers() { return sTotalPlayers; }
   static float GetDefaultPing() { return mEventRequestDelay; }
   static float GetStatusPingRate() { return sStatusPingRate; }
+  static bool IsShowStatusFailing() { return sShowStatusFailed; }
+  static bool WasOutAtCountdownEnd() { return sOutAtCountdownEnd; }
+  static void SetOutAtCountdownEnd(bool out) { sOutAtCountdownEnd = out; }
   static bool ContainsAuthType(const std::string& type);
   static std::string GetPlaceHolderDate();
 

@@ -1,5 +1,6 @@
 // The player-data store's values on the device: name, tokens, language and
 // the counters that pace the ads; and the start routing.
+#include <optional>
 #include <string>
 
 #include "core/app/state_manager.h"
@@ -10,6 +11,7 @@
 #include "core/text/localization_manager.h"
 #include "engine/base/date_time.h"
 #include "engine/platform/device_info.h"
+#include "engine/base/json.h"
 #include "engine/base/log.h"
 #include "engine/base/saved_settings.h"
 
@@ -172,7 +174,23 @@ eng::Routine PlayerDataManager::RequestShowInfoCoroutine() {
   PlayerDataManager* host = sInstance.get();
   if (host == nullptr) co_return;
   co_await host->StartRoutine(KeskApiHandler::RequestDataCoroutine(
-      ApiRequest::GetShowInfo, nullptr, std::nullopt, [](const std::string& reply) { SetPlayerStats(reply); }));
+      ApiRequest::GetShowInfo, nullptr, std::nullopt, [](const std::string& reply) {
+        const std::optional<eng::Json> parsed = eng::json::TryParseObject(reply);
+        const bool failed = !parsed || (parsed->contains("error") && !(*parsed)["error"].is_null() &&
+                                        (*parsed)["error"] != "");
+        if (failed != sShowStatusFailed) {
+          if (failed) {
+            eng::Log::Warning("[PlayerDataManager] The show status cannot be reached");
+          } else {
+            eng::Log::Info("[PlayerDataManager] The show status is reachable again");
+          }
+        }
+        sShowStatusFailed = failed;
+        SetPlayerStats(reply);
+        // A reply that is no object is applied as nothing and raises no
+        // refresh of its own; the screens still have to learn of the failure.
+        if (!parsed) OnRefreshData.Raise();
+      }));
 }
 
 void PlayerDataManager::RequestPlayerInfo() {

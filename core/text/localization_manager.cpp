@@ -264,15 +264,6 @@ bool LocalizationManager::LoadDownloadedTerms(const std::string& cachedJson, std
 
 void LocalizationManager::SaveLocalizationFile() { eng::Log::Info("Ignoring saving localization file for now"); }
 
-void LocalizationManager::CheckForNewestLocalizedTerms(bool /*unused*/) {
-  eng::Log::Info("Checking for newest localized terms");
-  if (POEditorAPIToken.empty()) {
-    eng::Log::Info("No POEditorAPIToken set, will use local value");
-    return;
-  }
-  eng::Log::Warning("[LocalizationManager] This build cannot download terms yet; the packaged terms stay in use");
-}
-
 void LocalizationManager::TestLinkedKeys() {
   const std::string first = getLocalization("My name is {0}, this is test number {1}", {"Tovalin", "1"});
   const std::string second = getLocalization("This is test number {1}, my name is {0}", {"Tovalin", "1"});
@@ -288,6 +279,8 @@ void LocalizationManager::ResetForTests() {
   OnLocalize.Clear();
   Langauges = {"en", "es"};
   POEditorAPIToken.clear();
+  sProjectId.clear();
+  sServiceApiUrl.clear();
   sCurrentLanguage = 0;
   sTerms.clear();
   sLocalizationData = LocalizationData{};

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "engine/scene/event.h"
+#include "engine/net/http_request.h"
+#include "engine/scene/routine.h"
 
 // The terms of one language as the translation service last sent them (or as
 // packaged, with an empty stamp).
@@ -72,7 +74,7 @@ class LocalizationManager {
   // The supported language codes; a code's index is its language id.
   static inline std::vector<std::string> Langauges{"en", "es"};
   // Access token of the translation service; empty, so the packaged terms
-  // stay in use.
+  // stay in use. A secret: it goes into requests and never into the log.
   static inline std::string POEditorAPIToken;
 
   // The term's text in the current language, falling back to English when
@@ -123,9 +125,21 @@ class LocalizationManager {
   static bool LoadDownloadedTerms(const std::string& cachedJson, std::string* error = nullptr);
   // The cache is never written; this only says so.
   static void SaveLocalizationFile();
-  // Looks for newer terms at the translation service; without a token it
-  // only logs that the packaged terms stay.
+  // Takes the translation service's token, project id and address from the
+  // client configuration; start-up calls it before ImportLocalization.
+  static void ApplyServiceSettings();
+  // Looks for newer terms at the translation service: starts GetLangauges on
+  // the app's Main. Without a token it only logs that the packaged terms stay.
   static void CheckForNewestLocalizedTerms(bool unused = false);
+  // The language check: asks the service for its languages and downloads,
+  // one after another, every language whose stamp differs from the one held;
+  // raises OnLocalize once at the end when any was downloaded. A failed or
+  // unreadable list changes nothing.
+  static eng::Routine GetLangauges();
+  // Downloads the terms of one language into the store. A failed request
+  // leaves the language as it was; an unreadable reply keeps the terms
+  // stored before the bad entry.
+  static eng::Routine DownloadLanguageTerms(std::string languageCode);
   // Development aid: logs two lookups of placeholder texts.
   static void TestLinkedKeys();
 
@@ -145,6 +159,11 @@ class LocalizationManager {
   // The saved language index, or the system language when none is saved.
   static int GetSavedLanguage();
   static void SetSavedLanguage(int index);
+  // A multipart POST to the translation service at `path` with the token,
+  // the project id and, when not empty, the language code.
+  static eng::HttpRequest MakeServiceRequest(const std::string& path, const std::string& languageCode);
+  // `text` with the token blanked out, for the log.
+  static std::string WithoutToken(std::string text);
 
   static inline const std::vector<std::pair<std::string, std::string>> sLanguageFiles{
       {"en", "Tovalin_2_English"}, {"es", "Tovalin_2_Spanish"}};
@@ -152,4 +171,8 @@ class LocalizationManager {
   static inline std::map<std::string, TermTexts, std::less<>> sTerms;
   static inline LocalizationData sLocalizationData;
   static inline const std::string sCacheKey = "LocalizationData";
+  // The project at the translation service, and the service's API base
+  // address (the request paths are relative to it).
+  static inline std::string sProjectId;
+  static inline std::string sServiceApiUrl;
 };

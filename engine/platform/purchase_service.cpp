@@ -2,10 +2,18 @@
 // transactions survive a restart in the data folder.
 #include "engine/platform/purchase_service.h"
 
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <random>
+#include <string>
 #include <utility>
 
 #include "engine/base/atomic_file.h"
@@ -35,6 +43,7 @@ struct State {
   int generation = 0;
 
   std::map<std::string, ProductMetadata> metadata;
+  std::map<std::string, std::string> titles;
   std::map<std::string, bool> available;
   PurchasePolicy policy;
   PurchaseDialog dialog;
@@ -43,7 +52,6 @@ struct State {
   std::string folder;  // empty: the data folder
   bool loaded = false;
   std::vector<PurchaseService::Transaction> open;
-  long long nextTransaction = 1;
   std::string inDialog;  // the product whose purchase dialog is showing
 };
 
@@ -65,6 +73,38 @@ DateTime WallNow() {
   return DateTime::UtcNow();
 }
 
+// A store's transaction ids are unique across players and installs, and a
+// backend credits each once: 128 random bits, as a real store's are, never a
+// count that starts again with every new or lost file.
+std::string NewTransactionId() {
+  std::array<uint32_t, 4> words{};
+  try {
+    std::random_device device;
+    for (auto& word : words) word = device();
+  } catch (const std::exception& e) {
+    // No system entropy: a generator seeded from the clocks and this
+    // process still keeps ids apart across installs in practice.
+    Log::Warning(std::string("[PurchaseService] No random device (") + e.what() + "); seeding from the clock");
+    std::seed_seq seed{static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()),
+                       static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()),
+                       static_cast<uint64_t>(getpid()), reinterpret_cast<uintptr_t>(&words)};
+    std::mt19937 generator(seed);
+    for (auto& word : words) word = generator();
+  }
+  char hex[33];
+  std::snprintf(hex, sizeof hex, "%08x%08x%08x%08x", words[0], words[1], words[2], words[3]);
+  return std::string("DESKTOP.") + hex;
+}
+
+// The sheet's title: the game's title for the product, else the scripted
+// metadata's, else the product id.
+void ApplyTitle(Product& product) {
+  const State& s = S();
+  auto title = s.titles.find(product.definition.id);
+  if (title != s.titles.end() && !title->second.empty()) product.metadata.localizedTitle = title->second;
+  if (product.metadata.localizedTitle.empty()) product.metadata.localizedTitle = product.definition.id;
+}
+
 bool ListenerAlive() {
   const State& s = S();
   if (!s.listener) return false;
@@ -76,7 +116,6 @@ void Load() {
   if (s.loaded) return;
   s.loaded = true;
   s.open.clear();
-  s.nextTransaction = 1;
   const std::string path = Path();
   if (!std::filesystem::exists(path)) return;
   std::string text, error;
@@ -96,10 +135,6 @@ void Load() {
       s.open.push_back(
           {t["productId"].get<std::string>(), t["transactionID"].get<std::string>(), t["receipt"].get<std::string>()});
     }
-    if (ok && parsed->contains("nextTransaction")) {
-      s.nextTransaction = json::ToLong((*parsed)["nextTransaction"], 1, &ok);
-      if (s.nextTransaction < 1) ok = false;
-    }
   }
   if (!ok) {
     // Kept aside rather than overwritten: it may be the only record of a
@@ -110,14 +145,12 @@ void Load() {
     Log::Error("[PurchaseService] Unreadable open transactions moved to " + aside +
                (ec ? " (failed: " + ec.message() + ")" : ""));
     s.open.clear();
-    s.nextTransaction = 1;
   }
 }
 
 void Save() {
   State& s = S();
   Json doc = Json::object();
-  doc["nextTransaction"] = s.nextTransaction;
   doc["open"] = Json::array();
   for (const auto& t : s.open) {
     doc["open"].push_back({{"productId", t.productId}, {"transactionID", t.transactionID}, {"receipt", t.receipt}});
@@ -207,8 +240,7 @@ void Finish(const std::string& productId, std::optional<PurchaseFailureReason> o
     s.listener->OnPurchaseFailed(*product, *outcome);
     return;
   }
-  char id[32];
-  std::snprintf(id, sizeof id, "DESKTOP.%06lld", s.nextTransaction++);
+  const std::string id = NewTransactionId();
   Json receipt = {{"Store", kStoreName},
                   {"TransactionID", id},
                   {"ProductID", product->definition.storeSpecificId},
@@ -372,7 +404,7 @@ void PurchaseService::Initialize(StoreListener* listener, std::vector<ProductDef
     product.definition = definition;
     auto meta = s.metadata.find(definition.id);
     if (meta != s.metadata.end()) product.metadata = meta->second;
-    if (product.metadata.localizedTitle.empty()) product.metadata.localizedTitle = definition.id;
+    ApplyTitle(product);
     auto avail = s.available.find(definition.id);
     if (avail != s.available.end()) product.availableToPurchase = avail->second;
     s.products.push_back(std::move(product));
@@ -406,8 +438,18 @@ void PurchaseService::SetMetadata(const std::string& productId, ProductMetadata 
   State& s = S();
   s.metadata[productId] = metadata;
   if (Product* p = Find(productId)) {
-    if (metadata.localizedTitle.empty()) metadata.localizedTitle = p->definition.id;
     p->metadata = std::move(metadata);
+    ApplyTitle(*p);
+  }
+}
+
+void PurchaseService::SetTitle(const std::string& productId, const std::string& title) {
+  State& s = S();
+  s.titles[productId] = title;
+  if (Product* p = Find(productId)) {
+    auto meta = s.metadata.find(productId);
+    p->metadata.localizedTitle = meta != s.metadata.end() ? meta->second.localizedTitle : std::string();
+    ApplyTitle(*p);
   }
 }
 

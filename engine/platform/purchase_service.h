@@ -173,6 +173,10 @@ class PurchaseService {
   // shape the catalogue; prices may also change later (they show at once).
   static void SetMetadata(const std::string& productId, ProductMetadata metadata);
   static void SetAvailable(const std::string& productId, bool available);
+  // The title the purchase sheet shows for a product, in the player's
+  // language; it wins over a scripted metadata title. Empty: the metadata's
+  // title, else the product id. May be set before or after Initialize.
+  static void SetTitle(const std::string& productId, const std::string& title);
   // The dialog's outcome: a policy answers at once; without one, a dialog
   // (the desktop purchase sheet) asks the player; with neither, every
   // purchase succeeds. ResetForTests drops both.

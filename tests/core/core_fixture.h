@@ -18,6 +18,7 @@
 #include "engine/scene/test_host.h"
 #include "engine/net/web.h"
 #include "support/temp_folder.h"
+#include "support/wait.h"
 
 namespace coretest {
 
@@ -44,13 +45,9 @@ class CoreTest : public ::testing::Test {
   }
 
   // Frames run on the test clock, but transfers are real: each frame gives
-  // the network a moment, for a bounded number of frames.
-  bool PumpUntil(const std::function<bool()>& done, int frames = 3000) {
-    for (int i = 0; i < frames && !done(); ++i) {
-      host->Step();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return done();
+  // the network a moment, until `done` or the wall-clock deadline.
+  bool PumpUntil(const std::function<bool()>& done, test::WallSeconds limit = test::kIoDeadline) {
+    return test::WaitFor(done, [this] { host->Step(); }, limit);
   }
 
   const eng::LogCapture& log() { return host->log(); }

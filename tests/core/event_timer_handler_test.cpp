@@ -2,12 +2,16 @@
 #include "core/time/event_timer_handler.h"
 
 #include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <atomic>
 
 #include "core/time/show_event_pinger.h"
 #include "core_fixture.h"
 #include "engine/base/date_time.h"
 #include "engine/scene/game_object.h"
 #include "engine/base/random.h"
+#include "support/loopback_server.h"
 
 namespace {
 
@@ -68,6 +72,20 @@ TEST_F(ShowClockTest, UnreadableStartKeepsTheCountdown) {
 }
 
 TEST_F(ShowClockTest, PollsAtTheServerRatePlusJitter) {
+  // The store's host and a backend that counts the status requests it gets.
+  std::atomic<int> served{0};
+  test::LoopbackServer server([&](httplib::Server& s) {
+    s.set_keep_alive_max_count(1);  // no idle connection holds the stop up
+    s.Get("/v1/status-v3", [&](const httplib::Request&, httplib::Response& res) {
+      ++served;
+      res.set_content(R"({"status_ping_rate": 5})", "application/json");
+    });
+  });
+  ASSERT_TRUE(server.running());
+  UseBackend(server.Url("/v1/"));
+  P::sInstance = host->CreateObject("store")->AddComponent<PlayerDataManager>();
+  const auto sent = [&] { return log().Count("Get request GetShowInfo from Api"); };
+
   eng::Random::InitState(7);
   P::sStatusPingRate = 5;
   auto* pinger = host->CreateObject("pinger")->AddComponent<ShowEventPinger>();
@@ -77,9 +95,19 @@ TEST_F(ShowClockTest, PollsAtTheServerRatePlusJitter) {
   const float first = pinger->pingInterval();
   host->RunFor(first - 0.1);
   EXPECT_GT(pinger->pingTimer(), first - 0.5f);
+  EXPECT_EQ(sent(), 0) << "nothing before the first interval";
   host->RunFor(0.2);
   EXPECT_LT(pinger->pingTimer(), 0.5f) << "polled, and the timer starts over";
+  EXPECT_EQ(sent(), 1) << "one status request at the interval";
   EXPECT_NE(pinger->pingInterval(), first) << "drawn anew after each poll";
+
+  // The next one goes out one new interval later, not sooner.
+  const float second = pinger->pingInterval();
+  host->RunFor(second - pinger->pingTimer() - 0.1);
+  EXPECT_EQ(sent(), 1);
+  host->RunFor(0.2);
+  EXPECT_EQ(sent(), 2);
+  ASSERT_TRUE(PumpUntil([&] { return served.load() >= 2; })) << "the requests reached the backend";
 }
 
 }  // namespace

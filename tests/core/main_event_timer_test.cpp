@@ -152,11 +152,7 @@ class ClockTest : public CoreTest {
   // Pumps until the `n`th ping reply has been handled, on frames so short
   // that no further ping falls due meanwhile, however slow the network.
   bool AwaitReplies(int n) {
-    for (int i = 0; i < 5000 && log().Count(kResultLine) < n; ++i) {
-      host->Step(kWaitFrame);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return log().Count(kResultLine) >= n;
+    return test::WaitFor([&] { return log().Count(kResultLine) >= n; }, [this] { host->Step(kWaitFrame); });
   }
 
   static std::string Text(const MainEventTimer* clock) { return clock->TimerLabel->text; }
@@ -617,7 +613,7 @@ TEST_F(ClockBackendTest, AWholeShowTakeOverDriftSyncLockAndWinner) {
   EXPECT_LT(offset, 310);
   EXPECT_GE(clock->GetElsapedTime(), 400);
   EXPECT_LT(clock->GetElsapedTime(), 410);
-  ASSERT_TRUE(PumpUntil([&] { return State()["players"][token]["syncs"] == 1; }, 2000));
+  ASSERT_TRUE(PumpUntil([&] { return State()["players"][token]["syncs"] == 1; }));
   const eng::Json eve = State()["players"][token];
   EXPECT_DOUBLE_EQ(eve["last_sync_offset"].get<double>(), offset);
   EXPECT_FALSE(eve["last_sync_server_time"].get<std::string>().empty());

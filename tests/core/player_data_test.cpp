@@ -6,6 +6,8 @@
 #include "core/data/pref_keys.h"
 #include "core/text/localization_manager.h"
 #include "core_fixture.h"
+#include "engine/base/date_time.h"
+#include "engine/base/log.h"
 
 namespace {
 
@@ -251,6 +253,67 @@ TEST_F(CoreTest, ClearPlayerSettingsKeepsOnlyTheLanguage) {
   EXPECT_FALSE(eng::SavedSettings::HasKey(PrefKeys::Username));
   EXPECT_FALSE(eng::SavedSettings::HasKey(PrefKeys::PendingItems));
   EXPECT_TRUE(log().Contains("Deleted all player settings"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CoreTest, PollIntervalsThatWouldPollEveryFrameOrNeverAreNotStored) {
+  struct Case {
+    const char* name;
+    const char* value;  // JSON text
+    float expected;     // what the store holds afterwards
+    bool warned;
+  };
+  const Case kCases[] = {
+      {"a rate", "20", 20, false},
+      {"zero keeps the jitter alone", "0", 0, false},
+      {"negative", "-20", 30, true},
+      {"beyond the float range", "1e39", 30, true},
+      {"a huge double", "1.7e308", 30, true},
+      {"negative text", "\"-5\"", 30, true},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    P::ResetForTests();
+    eng::LogCapture capture;
+    P::SetPlayerStats(std::string(R"({"status_ping_rate": )") + c.value + "}");
+    EXPECT_FLOAT_EQ(P::GetStatusPingRate(), c.expected);
+    P::SetPlayerStats(std::string(R"({"settings": {"event": {"init_delay": )") + c.value + "}}}");
+    EXPECT_FLOAT_EQ(P::GetDefaultPing(), c.expected == 30 ? 300 : c.expected);
+    EXPECT_EQ(capture.Contains(eng::LogLevel::Warning, "[PlayerDataManager] Ignored status_ping_rate"), c.warned);
+    EXPECT_EQ(capture.Contains(eng::LogLevel::Warning, "[PlayerDataManager] Ignored init_delay"), c.warned);
+    EXPECT_EQ(capture.Contains("mEventRequestDelay set too: "), !c.warned);
+  }
+  // A good value after a bad one is taken, and the bad one kept nothing.
+  P::SetPlayerStats(R"({"status_ping_rate": 12})");
+  EXPECT_FLOAT_EQ(P::GetStatusPingRate(), 12);
+}
+
+TEST_F(CoreTest, ShowStartTimeReadsEveryDateFormAsUtcWithoutAZone) {
+  eng::ScopedTimeZone zone("America/New_York");
+  ASSERT_TRUE(zone.ok());
+  struct Case {
+    const char* name;
+    const char* stored;
+    const char* shown;  // the device's local general form
+  };
+  const Case kCases[] = {
+      {"ISO, no zone: UTC", "2027-01-10T20:00:00", "1/10/2027 3:00:00 PM"},
+      {"ISO with Z", "2027-01-10T20:00:00Z", "1/10/2027 3:00:00 PM"},
+      {"ISO with an offset", "2027-01-10T21:00:00+01:00", "1/10/2027 3:00:00 PM"},
+      {"general form, 12-hour: UTC", "1/10/2027 8:00:00 PM", "1/10/2027 3:00:00 PM"},
+      {"general form, 24-hour: UTC", "1/10/2027 20:00", "1/10/2027 3:00:00 PM"},
+      {"general form, date only: UTC midnight", "1/10/2027", "1/9/2027 7:00:00 PM"},
+      {"unreadable: unchanged", "next thursday", "next thursday"},
+      {"nothing yet: the fixed past instant", "", "12/29/2020 7:00:00 PM"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    P::sShowStartTime = c.stored;
+    EXPECT_EQ(P::GetShowStartTime(), c.shown);
+  }
 }
 
 }  // namespace

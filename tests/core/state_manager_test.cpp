@@ -79,6 +79,11 @@ TEST_F(StateMachineTest, GuardFollowsPhaseTargetAndSwitches) {
       {"menu after the show", ShowState::Gameover, true, true, StateID::MainMenu, false, false},
       {"login after the show", ShowState::Gameover, false, false, StateID::LoginScreen, true, false},
       {"stats after the show", ShowState::Gameover, false, false, StateID::Stats, true, false},
+      {"settings before the show", ShowState::Pregame, false, false, StateID::Settings, true, false},
+      {"settings in the lobby", ShowState::Lobby, false, false, StateID::Settings, true, false},
+      {"settings live", ShowState::Live, false, false, StateID::Settings, true, false},
+      {"settings after the show", ShowState::Gameover, true, true, StateID::Settings, false, false},
+      {"deletion before the show", ShowState::Pregame, false, false, StateID::DeleteAccount, true, false},
       {"unknown phase is like the lobby", static_cast<ShowState>(7), true, false, StateID::Lobby, true, false},
       {"unknown phase refuses battles", static_cast<ShowState>(7), true, false, StateID::BattleMode, false, false},
   };
@@ -209,10 +214,23 @@ TEST_F(StateMachineTest, CameraColourBlendsAndIgnoresAnUnchangedColour) {
   const int routines = host->world().routines().runningCount();
   CameraBackgroundSetter::SetCameraColour(target);
   EXPECT_EQ(host->world().routines().runningCount(), routines);
-  // A camera destroyed mid-blend ends the blend quietly.
+  // A camera destroyed mid-blend ends the blend quietly: the routine ends,
+  // nothing is logged above info, and the setter stays for the next screen.
   CameraBackgroundSetter::SetCameraColour(eng::Color(1, 1, 1, 1));
+  host->Steps(2);
+  ASSERT_EQ(host->world().routines().runningCount(), routines + 1) << "the blend runs";
+  const size_t linesBefore = log().lines().size();
   eng::Destroy(&camera->gameObject());
+  camera = nullptr;
   host->RunFor(0.6);
+  EXPECT_EQ(host->world().routines().runningCount(), routines) << "the blend ended with its camera";
+  for (size_t i = linesBefore; i < log().lines().size(); ++i) {
+    EXPECT_EQ(log().lines()[i].level, eng::LogLevel::Info) << log().lines()[i].text;
+  }
+  ASSERT_TRUE(CameraBackgroundSetter::Instance) << "the setter outlives the camera";
+  CameraBackgroundSetter::SetCameraColour(eng::Color(0, 0, 0, 1));
+  host->Steps(2);
+  EXPECT_EQ(host->world().routines().runningCount(), routines) << "no camera, no blend";
 }
 
 }  // namespace

@@ -12,6 +12,9 @@
 #include "core/data/show_state.h"
 #include "core/text/localization_manager.h"
 #include "engine/ui/button.h"
+#include "engine/base/client_config.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/rect_transform.h"
 #include "engine/base/saved_settings.h"
 #include "engine/scene/test_host.h"
 #include "engine/scene/time.h"
@@ -278,6 +281,43 @@ TEST_F(GameOverTest, AdUsesTheServersVideoAndLink) {
   EXPECT_EQ(ads[0].link, "https://sponsor.example/");
 }
 
+TEST_F(GameOverTest, AdWithoutAServerLinkUsesTheDefaultPromoLinkSetting) {
+  struct Case {
+    const char* name;
+    const char* setting;  // "" keeps the default
+  };
+  const Case cases[] = {
+      {"the setting's default", ""},
+      {"a deployment's own link", "https://promo.example/show"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    eng::ClientConfig::ResetForTests(folder.path());
+    if (*c.setting != 0) {
+      const std::string option = std::string("default_promo_link=") + c.setting;
+      const char* argv[] = {"tovalin", "--set", option.c_str()};
+      ASSERT_TRUE(eng::ClientConfig::ApplyCommandLine(3, argv));
+    }
+    ads.clear();
+    canvas = host.CreateObject("GameCanvas");
+    Build(GameOverPanelKind::Battle);
+    PlayerDataManager::ResetForTests();
+    // A fresh device for each case: the ad plays on the first game overs only.
+    test::TempFolder device;
+    eng::SavedSettings::ResetForTests(device.path());
+    PlayerDataManager::AdConfig.AdsEnabled = true;
+    panel->ShowGameOver(GameOverType::Winner, 0, 0);
+    ASSERT_EQ(ads.size(), 1u);
+    EXPECT_EQ(ads[0].link, eng::ClientConfig::DefaultPromoLink());
+    EXPECT_FALSE(ads[0].link.empty());
+    if (*c.setting != 0) {
+      EXPECT_EQ(ads[0].link, c.setting);
+    }
+    eng::SavedSettings::ResetForTests(folder.path());
+  }
+  eng::ClientConfig::ResetForTests();
+}
+
 TEST_F(GameOverTest, CountdownRunningOutOpensStats) {
   Build(GameOverPanelKind::MainEvent);
   panel->ShowGameOver(GameOverType::BuyIn, 0, 0);
@@ -311,6 +351,104 @@ TEST_F(GameOverTest, ConfirmedBuyBackAddsThirtySecondsFadesOutAndContinuesOnTheL
   host.RunFor(200);
   EXPECT_FALSE(StatsAsked());
   EXPECT_EQ(continues.size(), 1u);
+}
+
+TEST_F(GameOverTest, ADoubleTapOnBuyBackBuysOnce) {
+  Build(GameOverPanelKind::MainEvent);
+  panel->ShowGameOver(GameOverType::BuyIn, 0, 0);
+  RunUntilShown();
+  eng::Button* buyBack = parts.buyBackButton->GetComponent<eng::Button>();
+  buyBack->onClick.Invoke();
+  host.Step();
+  buyBack->onClick.Invoke();  // the second tap, 0.1 s later
+  EXPECT_EQ(purchases, 1) << "no second purchase while one waits for its outcome";
+  EXPECT_TRUE(host.log().Contains("[GameOver] Buy back ignored: a buy-back is already under way"));
+
+  // Confirmed: the panel fades out; taps during the fade buy nothing either.
+  panel->PlayerContinued();
+  host.Step();
+  ASSERT_TRUE(panel->IsActive()) << "still fading";
+  buyBack->onClick.Invoke();
+  EXPECT_EQ(purchases, 1);
+  ASSERT_TRUE(host.RunUntil([this] { return !continues.empty(); }, 100));
+  EXPECT_EQ(continues, std::vector<int>{0});
+
+  // The next game over's buy-in page takes a tap again.
+  panel->ShowGameOver(GameOverType::BuyIn, 0, 0);
+  RunUntilShown();
+  buyBack->onClick.Invoke();
+  EXPECT_EQ(purchases, 2);
+}
+
+TEST_F(GameOverTest, AFailedBuyBackSaysWhyWhileTheCountdownGoesOn) {
+  Build(GameOverPanelKind::MainEvent);
+  panel->ShowGameOver(GameOverType::BuyIn, 0, 0);
+  RunUntilShown();
+  const eng::Ref<eng::TextLabel> failure = panel->BuyBackFailureLabel;
+  ASSERT_TRUE(failure);
+  EXPECT_FALSE(failure->gameObject().activeSelf()) << "nothing to say before a failure";
+
+  struct Case {
+    const char* name;
+    const char* reason;
+    bool shown;
+  };
+  const Case cases[] = {
+      {"a declined payment", "Error: PaymentDeclined", true},
+      {"the store's time-out", "Opps! Something went wrong. Please try again.", true},
+      {"a cancel says nothing", "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    panel->BuyBackIn();
+    EXPECT_FALSE(failure->gameObject().activeSelf()) << "a new try clears the last reason";
+    host.RunFor(1);
+    panel->PlayerContinueOnFailure(std::string(c.reason));
+    EXPECT_EQ(failure->gameObject().activeSelf(), c.shown);
+    if (c.shown) {
+      EXPECT_EQ(failure->text, LocalizationManager::getLocalization(c.reason));
+    }
+    const float before = CountDown();
+    host.RunFor(2);
+    EXPECT_NEAR(CountDown(), before - 2, 0.15) << "the countdown goes on";
+    EXPECT_TRUE(panel->IsActive());
+    EXPECT_EQ(failure->gameObject().activeSelf(), c.shown) << "the reason stays up";
+  }
+}
+
+TEST_F(GameOverTest, BuyInPageRowsDoNotOverlap) {
+  Build(GameOverPanelKind::MainEvent);
+  panel->ShowGameOver(GameOverType::BuyIn, 0, 0);
+  RunUntilShown();
+  struct Box {
+    const char* name;
+    float top;
+    float bottom;
+  };
+  const auto box = [](const char* name, eng::GameObject* object) {
+    const auto corners = object->rectTransform().GetWorldCorners();
+    return Box{name, corners[1].y, corners[0].y};
+  };
+  eng::GameObject* page = panel->GameOverPages[0].get();
+  ASSERT_NE(page, nullptr);
+  const auto child = [page](const char* name) -> eng::GameObject* {
+    for (int i = 0; i < page->childCount(); ++i) {
+      if (page->child(i)->name() == name) return page->child(i);
+    }
+    return nullptr;
+  };
+  ASSERT_NE(child("CountDown"), nullptr);
+  const std::vector<Box> rows = {
+      box("countdown", child("CountDown")),
+      box("failure", &panel->BuyBackFailureLabel->gameObject()),
+      box("buy back", parts.buyBackButton),
+      box("price", &parts.buyBackPrice->gameObject()),
+      box("no thanks", &parts.admitDefeatButton->gameObject()),
+  };
+  for (size_t i = 1; i < rows.size(); ++i) {
+    EXPECT_LE(rows[i].top, rows[i - 1].bottom) << rows[i].name << " reaches into " << rows[i - 1].name;
+  }
+  EXPECT_NE(parts.buyBackPrice->gameObject().parent(), parts.buyBackButton) << "the price is a row of its own";
 }
 
 TEST_F(GameOverTest, FailedBuyBackTakesThePurchaseTimeOffOnceAndStaysUp) {

@@ -11,6 +11,7 @@
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -32,6 +33,7 @@
 #include "gameplay/gameplay_links.h"
 #include "support/backend_process.h"
 #include "support/temp_folder.h"
+#include "support/wait.h"
 
 namespace {
 
@@ -123,6 +125,8 @@ class GameScreenTest : public ::testing::Test {
     screen.reset();
     ads.clear();
     died.clear();
+    holdDeathReplies = false;
+    heldDeathReplies.clear();
     sent.clear();
   }
   void TearDown() override {
@@ -134,7 +138,16 @@ class GameScreenTest : public ::testing::Test {
 
   // Catches what the screen and its lives send.
   void CatchRequests() {
-    GameplayLinks::SendPlayerDied = [this](const eng::Json& payload, const eng::Json&) { died.push_back(payload); };
+    // The server answers each death at once unless a test holds the answers.
+    GameplayLinks::SendPlayerDied = [this](const eng::Json& payload, const eng::Json&,
+                                           std::function<void(const std::string&)> onReply) {
+      died.push_back(payload);
+      if (holdDeathReplies) {
+        heldDeathReplies.push_back(std::move(onReply));
+      } else {
+        onReply("{}");
+      }
+    };
     GameplayLinks::SendRequest = [this](ApiRequest r, const eng::Json& payload, const std::optional<eng::Json>& ph,
                                         std::function<void(const std::string&)> onReply) {
       sent.push_back({r, payload, ph, std::move(onReply)});
@@ -191,6 +204,8 @@ class GameScreenTest : public ::testing::Test {
   eng::Ref<GameState> screen;
   std::vector<AdRequest> ads;
   std::vector<eng::Json> died;
+  bool holdDeathReplies = false;
+  std::vector<std::function<void(const std::string&)>> heldDeathReplies;
   std::vector<SentRequest> sent;
 };
 
@@ -258,6 +273,9 @@ TEST_F(GameScreenTest, CountdownOutcomeTable) {
     bool liftBeforeEnd;
     double awayDuringCountdown;  // 0: none
     bool plays;
+    int lives = 3;
+    // The clock's eliminated action (or any other game over) mid-countdown.
+    bool gameOverDuringCountdown = false;
   };
   const Case cases[] = {
       {"finger down at the end", true, false, 0, true},
@@ -265,11 +283,14 @@ TEST_F(GameScreenTest, CountdownOutcomeTable) {
       {"never pressed", false, false, 0, false},
       {"away past the countdown's end", true, false, 12, false},
       {"away, back in time", true, false, 3, true},
+      {"away, back in time but out of lives", true, false, 4, false, 1},
+      {"a game over during the countdown", true, false, 0, false, 3, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TearDown();
     SetUp();
+    P::sNumOfLives = c.lives;
     Build();
     CatchRequests();
     Start();
@@ -277,6 +298,9 @@ TEST_F(GameScreenTest, CountdownOutcomeTable) {
     ASSERT_TRUE(host->RunUntil([&] { return screen->isCountingDown(); }, 200));
     host->RunFor(2);
     if (c.awayDuringCountdown > 0) host->GoAway(c.awayDuringCountdown);
+    if (c.gameOverDuringCountdown) screen->OnGameOver();
+    EXPECT_EQ(host->log().Count("[GameState] ============= Game Over ====================="), 0)
+        << "nothing ends while the countdown runs";
     if (c.liftBeforeEnd) Lift();
     ASSERT_TRUE(host->RunUntil([&] { return !screen->isCountingDown(); }, 2000));
     host->Step();
@@ -285,7 +309,70 @@ TEST_F(GameScreenTest, CountdownOutcomeTable) {
     EXPECT_EQ(host->log().Count("[GameState] ============= Game Over ====================="), c.plays ? 0 : 1);
     EXPECT_TRUE(died.empty()) << "the countdown's own outcome sends no life request";
     EXPECT_EQ(Sent(ApiRequest::MainEventResults).size(), c.plays ? 0u : 1u);
+    EXPECT_EQ(screen->GameOverManager->IsActive(), !c.plays);
+    // Only a finger off the grid at the end is the slow player's case.
+    const bool fingerOff = !c.pressAtStart || c.liftBeforeEnd;
+    EXPECT_EQ(P::WasOutAtCountdownEnd(), fingerOff);
+    if (c.plays) {
+      EXPECT_GE(screen->LifeManager->GetNumberOfLivesRemaining(), 0) << "nobody plays with -1 lives";
+    }
   }
+}
+
+TEST_F(GameScreenTest, TheNextGameClearsTheSlowPlayersFlag) {
+  P::SetOutAtCountdownEnd(true);
+  Build();
+  CatchRequests();
+  Start();
+  EXPECT_FALSE(P::WasOutAtCountdownEnd()) << "a new game starts without the last one's reason";
+}
+
+TEST_F(GameScreenTest, ResultsWaitForTheLastDeathToBeCounted) {
+  struct Case {
+    const char* name;
+    const char* deathReply;
+  };
+  const Case cases[] = {
+      {"the death answered", R"({"lives": -1})"},
+      {"the death's request failed", R"({"error": "couldn't connect to server"})"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    P::sNumOfLives = 0;
+    PlayFromStart();
+    holdDeathReplies = true;
+    host->RunFor(1);
+    Lift();
+    host->Steps(2);
+    ASSERT_EQ(died.size(), 1u);
+    ASSERT_TRUE(screen->GameOverManager->IsActive()) << "the last heart is gone: game over";
+    host->RunFor(116);
+    EXPECT_TRUE(Sent(ApiRequest::MainEventResults).empty()) << "no results before the death is counted";
+    ASSERT_EQ(heldDeathReplies.size(), 1u);
+    heldDeathReplies[0](c.deathReply);
+    host->Step();
+    ASSERT_EQ(Sent(ApiRequest::MainEventResults).size(), 1u) << "asked for once the death is answered";
+
+    // The retry window counts from the game over, not from the death's
+    // reply: one retry 5 s on, and the failure after it (past 120 s from the
+    // game over) gives up to the stats screen.
+    Sent(ApiRequest::MainEventResults).back()->onReply(R"({"error": "busy"})");
+    EXPECT_EQ(host->log().Count("[OnRecievedGameoverResults] Retrying with timeout: "), 1);
+    host->RunFor(5.5);
+    ASSERT_EQ(Sent(ApiRequest::MainEventResults).size(), 2u);
+    Sent(ApiRequest::MainEventResults).back()->onReply(R"({"error": "busy"})");
+    EXPECT_TRUE(host->log().Contains("[OnRecievedGameoverResults] failed with a timeout of: "));
+    EXPECT_EQ(host->log().Count("[OnRecievedGameoverResults] Retrying with timeout: "), 1);
+  }
+}
+
+TEST_F(GameScreenTest, ResultsGoOutAtOnceWhenNoDeathIsOutstanding) {
+  PlayFromStart();
+  holdDeathReplies = true;
+  screen->OnGameOver();
+  EXPECT_EQ(Sent(ApiRequest::MainEventResults).size(), 1u);
 }
 
 TEST_F(GameScreenTest, FingerUpDuringTheCountdownCostsNothing) {
@@ -502,6 +589,38 @@ TEST_F(GameScreenTest, SuccessAfterTwoErrorsClosesTheOverlay) {
   EXPECT_FALSE(LoadingScreen::sActiveLoadingScreen);
 }
 
+TEST_F(GameScreenTest, AStatsScreenTheGuardRefusesOpensTheScreenOfThePhase) {
+  struct Case {
+    const char* name;
+    const char* results;  // an out-of-lives reply carrying the phase
+    bool signedIn;
+    const char* opened;
+  };
+  const Case cases[] = {
+      {"a null phase reads as before the show", R"({"state": null})", true, "MainMenu"},
+      {"before the show, signed out", R"({"state": 0})", false, "LoginScreen"},
+      {"the lobby allows the stats", R"({"state": 1})", true, "Stats"},
+      {"the live show keeps the stats", R"({"state": 2})", true, "Stats"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    P::SetAuthToken(c.signedIn ? "auth-1" : "");
+    PlayFromStart();
+    screen->OnGameOver();
+    ASSERT_EQ(Sent(ApiRequest::MainEventResults).size(), 1u);
+    Sent(ApiRequest::MainEventResults).back()->onReply(c.results);
+    ASSERT_EQ(Sent(ApiRequest::MainEventElimiated).size(), 1u);
+    Sent(ApiRequest::MainEventElimiated).back()->onReply("{}");
+    EXPECT_TRUE(host->log().Contains(std::string("Load the state: ") + c.opened)) << "the player has a way on";
+    if (std::string(c.opened) != "Stats") {
+      EXPECT_FALSE(host->log().Contains("Load the state: Stats"));
+      EXPECT_TRUE(host->log().Contains(eng::LogLevel::Warning, "[GameState] The stats screen is refused in this phase"));
+    }
+  }
+}
+
 TEST_F(GameScreenTest, ResultsReplyIsLoggedWithoutTheToken) {
   PlayFromStart();
   screen->OnGameOver();
@@ -590,12 +709,8 @@ class GameScreenBackendTest : public GameScreenTest {
     eng::Web::Uninstall();
     GameScreenTest::TearDown();
   }
-  bool PumpUntil(const std::function<bool()>& done, int frames = 6000) {
-    for (int i = 0; i < frames && !done(); ++i) {
-      host->Step();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return done();
+  bool PumpUntil(const std::function<bool()>& done) {
+    return test::WaitFor(done, [this] { host->Step(); });
   }
 };
 
@@ -640,8 +755,10 @@ TEST_F(GameScreenBackendTest, HeldFingerThroughTheCountdownThenAnItemHitReportsO
     auto* shown = StateManager::Instance ? dynamic_cast<GameState*>(StateManager::Instance->currentState()) : nullptr;
     return shown && shown->isCountingDown();
   }));
-  auto* game = dynamic_cast<GameState*>(StateManager::Instance->currentState());
-  ASSERT_TRUE(PumpUntil([&] { return !game->isCountingDown(); }));
+  // Held by a handle: a replaced screen fails the test instead of crashing it.
+  const eng::Ref<GameState> game = dynamic_cast<GameState*>(StateManager::Instance->currentState());
+  ASSERT_TRUE(PumpUntil([&] { return !game || !game->isCountingDown(); }));
+  ASSERT_TRUE(game) << "the game screen was replaced during the countdown";
   ASSERT_TRUE(game->IsGameplayActive());
   const int livesBefore = game->LifeManager->GetNumberOfLivesRemaining();
   ASSERT_GE(livesBefore, 1);
@@ -653,14 +770,16 @@ TEST_F(GameScreenBackendTest, HeldFingerThroughTheCountdownThenAnItemHitReportsO
   bomb.x = 3;
   bomb.y = 1;
   ASSERT_NE(game->ItemHandler->Spawner->SpawnItem(bomb), nullptr);
-  ASSERT_TRUE(PumpUntil([&] { return game->LifeManager->GetNumberOfLivesRemaining() < livesBefore; }));
+  ASSERT_TRUE(PumpUntil([&] { return !game || game->LifeManager->GetNumberOfLivesRemaining() < livesBefore; }));
+  ASSERT_TRUE(game) << "the game screen was replaced before the hit";
   ASSERT_TRUE(PumpUntil([&] {
     auto state = client.Get("/admin/state");
     if (!state) return false;
     auto s = eng::json::TryParseObject(state->body);
     return s && (*s)["players"][token].value("lives", 99) == livesBefore - 1;
-  }, 3000));
+  }));
   host->RunFor(0.5);
+  ASSERT_TRUE(game) << "the game screen was replaced after the hit";
 
   std::ifstream in(folder / "backend.log");
   std::vector<std::string> deaths;

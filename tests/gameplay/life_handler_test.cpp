@@ -2,6 +2,7 @@
 // press after it, resyncs, set-ups and the heart layout.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@ using play_field::PlayField;
 struct Sent {
   eng::Json payload;
   eng::Json placeholder;
+  std::function<void(const std::string&)> onReply;
 };
 
 struct Lives : PlayField {
@@ -21,7 +23,10 @@ struct Lives : PlayField {
   int gameOvers = 0;
   int lostLives = 0;
   Lives(bool mainEvent = true, int count = 3) {
-    GameplayLinks::SendPlayerDied = [this](const eng::Json& p, const eng::Json& h) { sent.push_back({p, h}); };
+    GameplayLinks::SendPlayerDied = [this](const eng::Json& p, const eng::Json& h,
+                                           std::function<void(const std::string&)> onReply) {
+      sent.push_back({p, h, std::move(onReply)});
+    };
     GameplayLinks::GetPlayerToken = [] { return std::string("tok-123"); };
     lives->IsMainEvent = mainEvent;
     lives->ShowDeathAnimation = true;

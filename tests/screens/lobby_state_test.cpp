@@ -28,7 +28,7 @@ class LobbyTest : public screentest::LoginScreensTest {
 
 TEST_F(LobbyTest, StoreButtonsFollowLivesAndCookies) {
   ShowStartsIn(600);
-  LobbyState* lobby = Open(nullptr);
+  const eng::Ref<LobbyState> lobby = Open(nullptr);
   ASSERT_NE(lobby, nullptr);
   struct Case {
     int lives, cookies;
@@ -50,13 +50,19 @@ TEST_F(LobbyTest, StoreButtonsFollowLivesAndCookies) {
   P::sActivePlayers = 1234567;
   lobby->RefreshPlayerInfo();
   EXPECT_EQ(lobby->PlayersRemaing->text, "#1,234,567");
+  // The way on to the store screen follows the server's store switch.
+  for (bool storeSwitch : {false, true}) {
+    P::StoreModeEnabled = storeSwitch;
+    lobby->RefreshPlayerInfo();
+    EXPECT_EQ(lobby->StoreScreenBtn->interactable(), storeSwitch);
+  }
 }
 
 TEST_F(LobbyTest, BattleCountsDownFourSecondsThenAsksForTheBattle) {
   ShowStartsIn(600);
   P::sShowState = ShowState::Pregame;
   P::BattleModeEnabled = true;  // the guard lets a battle through before the show
-  LobbyState* lobby = Open(std::make_shared<BoxedConfig<LobbyType>>(LobbyType::Battle));
+  const eng::Ref<LobbyState> lobby = Open(std::make_shared<BoxedConfig<LobbyType>>(LobbyType::Battle));
   ASSERT_NE(lobby, nullptr);
   std::vector<std::string> shown;
   for (int i = 0; i < 5 * 60 && !log().Contains("Load the state: "); ++i) {
@@ -104,7 +110,7 @@ TEST_F(LobbyTest, ScriptIsTrimmedToTheTimeLeft) {
 
 TEST_F(LobbyTest, ChatShowsBubblesAndTheShopLineOpensTheStore) {
   ShowStartsIn(-5);  // only the last two lines remain
-  LobbyState* lobby = Open(nullptr);
+  const eng::Ref<LobbyState> lobby = Open(nullptr);
   ASSERT_TRUE(host->RunUntil([&] { return lobby->chatMessages().size() == 2; }, 600));
   host->RunFor(1);
   const auto& bubbles = lobby->chatMessages();
@@ -123,7 +129,7 @@ TEST_F(LobbyTest, ChatShowsBubblesAndTheShopLineOpensTheStore) {
 
 TEST_F(LobbyTest, ColumnScrollsOnceBubblesPassTheHeight) {
   ShowStartsIn(600);
-  LobbyState* lobby = Open(nullptr);
+  const eng::Ref<LobbyState> lobby = Open(nullptr);
   lobby->StopAllRoutines();  // no scripted chat: only the bubbles below
   eng::GameObject* column = lobby->ChatParent.get();
   // Bubbles of measured heights, as the chat leaves them.

@@ -6,8 +6,13 @@
 #include <gtest/gtest.h>
 
 #include "core/data/player_data_manager.h"
+#include "core/ui/chained_input_field_handler.h"
+#include "engine/ui/canvas.h"
 #include "engine/base/client_config.h"
 #include "engine/scene/game_object.h"
+#include "engine/ui/input.h"
+#include "engine/base/screen.h"
+#include "engine/ui/ui_system.h"
 #include "login_fixture.h"
 
 namespace {
@@ -53,7 +58,8 @@ class LoginTest : public screentest::LoginScreensTest {
     return line.substr(std::string("Load the state: ").size());
   }
 
-  LoginState* login = nullptr;
+  // A handle: a screen replaced under a test fails it instead of crashing it.
+  eng::Ref<LoginState> login;
 };
 
 TEST_F(LoginTest, OpensOnTheLoginPage) {
@@ -109,7 +115,8 @@ TEST_F(LoginTest, CodeChecks) {
     if (c.accepted) {
       EXPECT_EQ(P::GetVerificationCode(), c.code);
       // The request fails on the unused default address; the reply clears the flag.
-      ASSERT_TRUE(PumpUntil([&] { return !login->isBusy(); }));
+      ASSERT_TRUE(PumpUntil([&] { return !login || !login->isBusy(); }));
+      ASSERT_TRUE(login) << "the login screen was replaced";
     }
   }
 }
@@ -158,6 +165,55 @@ TEST_F(LoginTest, CreateCodeAndVerifyRouteByShowRules) {
   }
 }
 
+TEST_F(LoginTest, ThePlayerTypesTheFormAndTheCodeThroughTheChainedFields) {
+  StartBackend("pregame");
+  eng::Screen::SetSize(1080, 1920);
+  eng::UiSystem::Install(host->world());
+  host->RunFor(1);  // the entry fade
+  auto tap = [&](const eng::GameObject& object) {
+    const eng::Canvas* canvas = object.GetComponentInParent<eng::Canvas>();
+    const eng::Vec2 at = eng::RectTransformUtility::WorldToScreenPoint(canvas ? canvas->worldCamera.get() : nullptr,
+                                                                       object.rectTransform().position());
+    eng::Input::InjectTouch(0, eng::TouchPhase::Began, at);
+    host->Step();
+    eng::Input::InjectTouch(0, eng::TouchPhase::Ended, at);
+    host->Step();
+  };
+  auto type = [&](const std::string& text) {
+    for (const char c : text) {
+      eng::Input::InjectText(std::string(1, c));
+      host->Step();
+    }
+    host->Step();
+  };
+
+  // Name, return, the ten digits of the phone (which move on to the e-mail).
+  tap(login->Login_UserName->gameObject());
+  type("gus\r");
+  type("5550100199");
+  ASSERT_TRUE(login->Login_Email->isFocused());
+  type("gus@mail.example");
+  tap(*login->gameObject().Find("Login/CreateBtn"));
+  ASSERT_TRUE(PumpUntil([&] { return !CodeFromBackendLog("gus").empty(); }));
+  ASSERT_EQ(login->pageIndex(), Page::Verification);
+
+  // The code goes into the real field and shows one digit a box.
+  tap(login->Verification_Code->gameObject());
+  const std::string code = CodeFromBackendLog("gus");
+  type(code);
+  auto* boxes = login->gameObject().Find("Verification/CodeBoxes")->GetComponent<ChainedInputFieldHandler>();
+  for (size_t i = 0; i < boxes->Fields.size(); ++i) EXPECT_EQ(boxes->Fields[i]->text(), code.substr(i, 1)) << i;
+  // Done typing: the keyboard goes (a tap elsewhere), then the submit.
+  tap(*login->gameObject().Find("Verification/Header"));
+  EXPECT_FALSE(login->Verification_Code->isFocused());
+  EXPECT_FALSE(boxes->CaratObject->activeSelf());
+  const int from = static_cast<int>(log().lines().size());
+  tap(*login->gameObject().Find("Verification/SubmitBtn"));
+  ASSERT_TRUE(PumpUntil([&] { return log().IndexOf("Load the state: ", from) >= 0; }));
+  EXPECT_EQ(P::GetUserName(false), "gus");
+  eng::Input::Reset();
+}
+
 TEST_F(LoginTest, RoutesByThePhaseAfterVerification) {
   struct Case {
     const char* phase;
@@ -180,7 +236,8 @@ TEST_F(LoginTest, ServerErrorIsShownAsSent) {
   login->AttemptLoginAccount();
   EXPECT_TRUE(login->isBusy());
   login->AttemptLoginAccount();  // ignored while busy
-  ASSERT_TRUE(PumpUntil([&] { return !login->isBusy(); }));
+  ASSERT_TRUE(PumpUntil([&] { return !login || !login->isBusy(); }));
+  ASSERT_TRUE(login) << "the login screen was replaced";
   EXPECT_EQ(LoginError(), "That user name is taken");
   EXPECT_EQ(login->pageIndex(), Page::Login);
   EXPECT_EQ(log().Count("Post request LoginPlayer from Api"), 2) << "one for the first sign-up, one here";
@@ -190,16 +247,17 @@ TEST_F(LoginTest, WrongCodeIsShownOnTheVerificationPage) {
   StartBackend("pregame");
   Type("dee", "555", "dee@mail.example");
   login->AttemptLoginAccount();
-  // The backend logs the code before its reply arrives, and a submit while busy is ignored;
-  // the reply to the code request (its message on the page) must be in too, or it would
-  // land after the submit and end the wait for the submit's own reply.
+  // The backend logs the code before its reply arrives, and a submit while busy is ignored.
+  // The code request's own reply must be in too: it clears the busy flag and
+  // writes its result into the same label, even while a verify is in flight.
   ASSERT_TRUE(PumpUntil([&] {
-    return !login->isBusy() && !CodeFromBackendLog("dee").empty() && !VerificationError().empty();
+    return !login->isBusy() && !CodeFromBackendLog("dee").empty() && log().Contains("OnRequestVerificationCode: ");
   }));
   const std::string right = CodeFromBackendLog("dee");
   login->Verification_Code->SetText(right == "000000" ? "111111" : "000000");
   login->AttemptSubmitVerificationCode();
-  ASSERT_TRUE(PumpUntil([&] { return !login->isBusy(); }));
+  ASSERT_TRUE(PumpUntil([&] { return !login || !login->isBusy(); }));
+  ASSERT_TRUE(login) << "the login screen was replaced";
   EXPECT_EQ(VerificationError(), "Invalid verification code");
   EXPECT_EQ(login->pageIndex(), Page::Verification);
   login->OnBackBtnPressed();

@@ -2,14 +2,21 @@
 // while one runs, promo replies, and the way on to the event by phase.
 #include "screens/main_menu_state.h"
 
+#include <httplib.h>
+
+#include <atomic>
+
 #include "core/app/loading_screen.h"
 #include "core/app/main.h"
 #include "gameplay/lobby_type.h"
 #include "core/text/localization_manager.h"
+#include "core/ui/show_status_notice.h"
 #include "screens/menu_scenes.h"
+#include "screens/screen_scenes.h"
 #include "screens/stats_state.h"
 #include "screens_fixture.h"
 #include "support/backend_process.h"
+#include "support/loopback_server.h"
 
 namespace {
 
@@ -39,8 +46,63 @@ class MainMenuTest : public ScreensTest {
   }
 };
 
+// The login screen and the menu poll the show status themselves: while it
+// cannot be reached they say so in one line, and once the backend answers
+// they redraw from its reply and the line goes.
+TEST_F(MainMenuTest, AnUnreachableShowIsSaidAndTheScreenRefreshesOnceItAnswers) {
+  std::atomic<bool> up{false};
+  std::atomic<int> asked{0};
+  test::LoopbackServer server([&](httplib::Server& s) {
+    s.set_keep_alive_max_count(1);
+    s.Get("/v1/status-v3", [&](const httplib::Request&, httplib::Response& res) {
+      ++asked;
+      if (!up) {
+        res.status = 503;
+        return;
+      }
+      res.set_content(R"({"state": 0, "prize": 777, "status_ping_rate": 1})", "application/json");
+    });
+  });
+  ASSERT_TRUE(server.running());
+  UseBackend(server.Url("/v1/"));
+  P::sInstance = host->CreateObject("store")->AddComponent<PlayerDataManager>();
+  P::sStatusPingRate = 1;  // the poll comes 1 to 11 s after the screen starts
+  RegisterLoginScreenScene();
+
+  for (const char* name : {"LoginScreen", "MainMenu"}) {
+    SCOPED_TRACE(name);
+    up = false;
+    P::sGrandPrize = 100000;
+    P::RequestShowInfo();  // the start-up's request, failing
+    ASSERT_TRUE(PumpUntil([&] { return P::IsShowStatusFailing(); }));
+    StateManager::LoadState(std::string(name) == "MainMenu" ? StateID::MainMenu : StateID::LoginScreen, nullptr);
+    ASSERT_TRUE(Shows(name));
+    const eng::Ref<State> shown = manager->currentState();
+    const eng::Ref<ShowStatusNotice> notice = shown->gameObject().GetComponent<ShowStatusNotice>();
+    ASSERT_TRUE(notice) << "the screen carries the notice";
+    ASSERT_TRUE(notice->NoticeLabel);
+    const eng::Ref<eng::TextLabel> line = notice->NoticeLabel;
+    EXPECT_TRUE(line->gameObject().activeInHierarchy()) << "said while the status fails";
+    EXPECT_EQ(line->text, LocalizationManager::getLocalization(ShowStatusNotice::kNoticeTerm));
+
+    // The backend comes back: the screen's own poll finds it.
+    up = true;
+    const int askedBefore = asked;
+    ASSERT_TRUE(PumpUntil([&] { return !shown || (asked > askedBefore && !P::IsShowStatusFailing()); }));
+    ASSERT_TRUE(shown) << "the screen was replaced";
+    host->Step();
+    EXPECT_FALSE(line->gameObject().activeSelf()) << "the notice goes once the show answers";
+    EXPECT_EQ(P::sGrandPrize, 777) << "the reply was applied";
+    if (std::string(name) == "MainMenu") {
+      auto* menu = dynamic_cast<MainMenuState*>(shown.get());
+      ASSERT_NE(menu, nullptr);
+      EXPECT_EQ(menu->GrandPrizeLabel->text, "$777") << "the menu redrew itself";
+    }
+  }
+}
+
 TEST_F(MainMenuTest, RedrawFollowsTheSwitchesTextsAndOverride) {
-  MainMenuState* menu = Open();
+  const eng::Ref<MainMenuState> menu = Open();
   ASSERT_NE(menu, nullptr);
   struct Case {
     const char* name;
@@ -85,21 +147,24 @@ TEST_F(MainMenuTest, RedrawFollowsTheSwitchesTextsAndOverride) {
 }
 
 TEST_F(MainMenuTest, PageRequestsAreDroppedWhileOneRuns) {
-  MainMenuState* menu = Open();
+  const eng::Ref<MainMenuState> menu = Open();
   ASSERT_NE(menu, nullptr);
   menu->ShowPage_PromoAndShare();  // still in the intro: dropped
-  ASSERT_TRUE(PumpUntil([&] { return !menu->isChangingPage(); }));
+  ASSERT_TRUE(PumpUntil([&] { return !menu || !menu->isChangingPage(); }));
+  ASSERT_TRUE(menu) << "the screen was replaced";
   EXPECT_EQ(menu->currentPage(), MenuPage::HomePage);
   menu->ShowPage_PromoAndShare();
   host->Steps(3);
   menu->ShowPage_Home();  // dropped, not queued
-  ASSERT_TRUE(PumpUntil([&] { return !menu->isChangingPage(); }));
+  ASSERT_TRUE(PumpUntil([&] { return !menu || !menu->isChangingPage(); }));
+  ASSERT_TRUE(menu) << "the screen was replaced";
   EXPECT_EQ(menu->currentPage(), MenuPage::PromoAndShare);
   EXPECT_TRUE(menu->Pages[1]->activeSelf());
   EXPECT_FALSE(menu->Pages[0]->activeSelf());
   EXPECT_FLOAT_EQ(menu->HandBtnCanvas->alpha, 0);
   menu->HandleBackBtn();
-  ASSERT_TRUE(PumpUntil([&] { return !menu->isChangingPage(); }));
+  ASSERT_TRUE(PumpUntil([&] { return !menu || !menu->isChangingPage(); }));
+  ASSERT_TRUE(menu) << "the screen was replaced";
   EXPECT_EQ(menu->currentPage(), MenuPage::HomePage);
   EXPECT_FLOAT_EQ(menu->HandBtnCanvas->alpha, 1);
 }
@@ -132,12 +197,12 @@ TEST_F(MenuBackendTest, ContinueToEventGoesOnByPhase) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.phase);
     Start(c.phase);
-    MainMenuState* menu = Open();
+    const eng::Ref<MainMenuState> menu = Open();
     ASSERT_NE(menu, nullptr);
     P::sShowState = ShowState::Pregame;
     menu->ContinueToEvent();
     menu->ContinueToEvent();  // once per screen
-    ASSERT_TRUE(Shows(c.shown, 3000)) << [&] {
+    ASSERT_TRUE(Shows(c.shown)) << [&] {
       std::string all;
       for (const auto& l : log().lines()) all += l.text.substr(0, 160) + "\n";
       return all;
@@ -154,18 +219,19 @@ TEST_F(MenuBackendTest, ContinueToEventGoesOnByPhase) {
 
 TEST_F(MenuBackendTest, APromoReplyIsShownAndStillAppliedAfterTheScreenIsGone) {
   Start("pregame");
-  MainMenuState* menu = Open();
+  const eng::Ref<MainMenuState> menu = Open();
   ASSERT_NE(menu, nullptr);
   menu->SubmitPromoCode();  // an unknown (empty) code
   menu->SubmitPromoCode();  // one at a time
-  ASSERT_TRUE(PumpUntil([&] { return !menu->isSubmittingPromo(); }));
+  ASSERT_TRUE(PumpUntil([&] { return !menu || !menu->isSubmittingPromo(); }));
+  ASSERT_TRUE(menu) << "the screen was replaced";
   EXPECT_EQ(menu->PromoResult->text, "Missing player token");  // no one is signed in
   EXPECT_EQ(log().Count("Got response back: "), 1);
 
   const int refreshesBefore = log().Count("Got response back: ");
   menu->SubmitPromoCode();
   StateManager::LoadState(StateID::LoginScreen, nullptr);
-  ASSERT_TRUE(Shows("LoginScreen", 3000));
+  ASSERT_TRUE(Shows("LoginScreen"));
   ASSERT_TRUE(PumpUntil([&] { return log().Count("Got response back: ") > refreshesBefore; }));
   host->Steps(2);
   EXPECT_EQ(manager->currentState()->StateName, "LoginScreen");

@@ -37,8 +37,8 @@ class ScreensTest : public coretest::CoreTest {
     State* s = manager->currentState();
     return s && !manager->isSwitching() ? s->StateName : std::string();
   }
-  bool Shows(const std::string& name, int frames = 600) {
-    return PumpUntil([&] { return Shown() == name; }, frames);
+  bool Shows(const std::string& name) {
+    return PumpUntil([&] { return Shown() == name; });
   }
   // The configuration the last probe screen was started with.
   StateConfigPtr LastConfig() const { return ProbeScreen::starts.empty() ? nullptr : ProbeScreen::starts.back().config; }

@@ -69,7 +69,8 @@ TEST_F(SignUpToShowTest, NewPlayerSignsUpWaitsInTheLobbyAndEntersTheShow) {
   // The app comes up on the login screen.
   ASSERT_TRUE(host->world().LoadFirstScene("TestMain"));
   ASSERT_TRUE(PumpUntil([&] { return Current<LoginState>() != nullptr; }));
-  LoginState* login = Current<LoginState>();
+  // Screens are held by handles: one replaced under the test fails it, not crashes it.
+  const eng::Ref<LoginState> login = Current<LoginState>();
   EXPECT_EQ(login->pageIndex(), LoginState::LoginPage::Login);
 
   // Create the account; the backend sends a code, the player types it in.
@@ -77,10 +78,12 @@ TEST_F(SignUpToShowTest, NewPlayerSignsUpWaitsInTheLobbyAndEntersTheShow) {
   login->Login_PhoneNumber->SetText("555 0199");
   login->Login_Email->SetText("dana@mail.example");
   login->AttemptLoginAccount();
-  ASSERT_TRUE(PumpUntil([&] { return login->pageIndex() == LoginState::LoginPage::Verification; }));
+  ASSERT_TRUE(PumpUntil([&] { return !login || login->pageIndex() == LoginState::LoginPage::Verification; }));
+  ASSERT_TRUE(login) << "the login screen was replaced";
   ASSERT_TRUE(PumpUntil([&] { return log().Contains("OnRequestVerificationCode: "); }));
   const std::string code = LastCode("dana");
   ASSERT_EQ(code.size(), 6u);
+  ASSERT_TRUE(login) << "the login screen was replaced";
   login->Verification_Code->SetText(code);
   int from = static_cast<int>(log().lines().size());
   login->AttemptSubmitVerificationCode();
@@ -100,21 +103,22 @@ TEST_F(SignUpToShowTest, NewPlayerSignsUpWaitsInTheLobbyAndEntersTheShow) {
   Current<MainMenuState>()->ContinueToEvent();
   ASSERT_TRUE(PumpUntil([&] { return Current<LobbyState>() != nullptr; }));
   EXPECT_EQ(AskedFor(from), "Lobby");
-  LobbyState* lobby = Current<LobbyState>();
+  const eng::Ref<LobbyState> lobby = Current<LobbyState>();
   EXPECT_EQ(P::GetShowState(), ShowState::Lobby);
   EXPECT_GT(SecondsToTheStart(), 20);
   EXPECT_LE(SecondsToTheStart(), 40);
 
   // The hosts chat while the start draws near, the last line right before it.
-  ASSERT_TRUE(PumpUntil([&] { return lobby->chatMessages().size() >= 2; }, 40 * 60));
+  ASSERT_TRUE(PumpUntil([&] { return lobby && lobby->chatMessages().size() >= 2; }));
+  ASSERT_TRUE(lobby) << "the lobby was replaced";
   EXPECT_EQ(lobby->chatMessages()[0]->gameObject().name(), "msg_0");
   const std::string firstLine = lobby->chatMessages()[0]->VisableMessage->text;
   EXPECT_FALSE(firstLine.empty());
   EXPECT_EQ(log().Count("Load the state: GamePlay"), 0);
 
   // Not a moment early...
-  ASSERT_TRUE(PumpUntil([&] { return SecondsToTheStart() <= 0.5 || log().Contains("Load the state: GamePlay"); },
-                        60 * 60));
+  ASSERT_TRUE(PumpUntil([&] { return SecondsToTheStart() <= 0.5 || log().Contains("Load the state: GamePlay"); }));
+  ASSERT_TRUE(lobby) << "the lobby was replaced";
   EXPECT_EQ(log().Count("Load the state: GamePlay"), 0) << "asked for the game before the start";
   const std::string lastLine = LocalizationManager::getLocalization("lobbyDialogue_23");
   bool lastShown = false;
@@ -122,7 +126,7 @@ TEST_F(SignUpToShowTest, NewPlayerSignsUpWaitsInTheLobbyAndEntersTheShow) {
   EXPECT_TRUE(lastShown) << "the chat ran to its last line";
 
   // ...and the game is asked for once the start comes.
-  ASSERT_TRUE(PumpUntil([&] { return log().Contains("Load the state: GamePlay"); }, 5 * 60));
+  ASSERT_TRUE(PumpUntil([&] { return log().Contains("Load the state: GamePlay"); }));
   EXPECT_LE(SecondsToTheStart(), 0);
   EXPECT_GT(SecondsToTheStart(), -1);
   host->RunFor(2);

@@ -57,7 +57,7 @@ class StatsTest : public ScreensTest {
 };
 
 TEST_F(StatsTest, RedrawShowsTheStoreInItsFormats) {
-  StatsState* stats = Open();
+  const eng::Ref<StatsState> stats = Open();
   ASSERT_NE(stats, nullptr);
   struct Case {
     const char* name;
@@ -94,7 +94,7 @@ TEST_F(StatsTest, RedrawShowsTheStoreInItsFormats) {
 
     // Both share buttons fill their image with the same five texts.
     for (auto share : {&StatsState::ShareInstagram, &StatsState::ShareTwitter}) {
-      (stats->*share)();
+      (stats.get()->*share)();
       ShareImageMaker* image = ShareImageMaker::sActiveShareImage.get();
       ASSERT_NE(image, nullptr);
       const auto& slots = image->type() == ShareImageMaker::ShareImageType::Square
@@ -109,7 +109,7 @@ TEST_F(StatsTest, RedrawShowsTheStoreInItsFormats) {
 }
 
 TEST_F(StatsTest, TheBlocksFollowTheSignIn) {
-  StatsState* stats = Open();
+  const eng::Ref<StatsState> stats = Open();
   ASSERT_NE(stats, nullptr);
   P::SetAuthToken("token");
   P::OnRefreshData.Raise();
@@ -123,11 +123,11 @@ TEST_F(StatsTest, TheBlocksFollowTheSignIn) {
 
 TEST_F(StatsTest, TheEventClockShowsTheServersGameTimeWithoutPinging) {
   P::sGameTimeElapsed = 3725;
-  StatsState* stats = Open();
+  const eng::Ref<StatsState> stats = Open();
   ASSERT_NE(stats, nullptr);
   MainEventTimer* clock = stats->EventTimer.get();
   ASSERT_NE(clock, nullptr);
-  ASSERT_TRUE(PumpUntil([&] { return clock->IsActive(); }, 10));  // the first redraw starts it
+  ASSERT_TRUE(host->RunUntil([&] { return clock->IsActive(); }, 10));  // the first redraw starts it
   EXPECT_TRUE(clock->IsActive());
   EXPECT_FALSE(clock->PingServer);
   EXPECT_EQ(clock->GetSessionID(), "0000000");
@@ -141,15 +141,60 @@ TEST_F(StatsTest, TheEventClockShowsTheServersGameTimeWithoutPinging) {
   EXPECT_NEAR(clock->GetElsapedTime(), 7200, 0.1);
 }
 
+TEST_F(StatsTest, OneLineSaysWhenTheFingerWasOffTheGridAtTheCountdownsEnd) {
+  P::SetAuthToken("auth-1");
+  P::SetOutAtCountdownEnd(true);
+  const eng::Ref<StatsState> stats = Open();
+  ASSERT_TRUE(stats);
+  const eng::Ref<eng::TextLabel> line = stats->OutAtCountdownText;
+  ASSERT_TRUE(line);
+  EXPECT_TRUE(line->gameObject().activeInHierarchy());
+  EXPECT_EQ(line->text, LocalizationManager::getLocalization("stats_out_at_countdown"));
+  P::SetOutAtCountdownEnd(false);
+  P::OnRefreshData.Raise();
+  EXPECT_FALSE(line->gameObject().activeSelf()) << "gone once the flag is cleared";
+}
+
+TEST_F(StatsTest, TheNewNoticesArePackagedInBothLanguages) {
+  std::string error;
+  ASSERT_TRUE(LocalizationManager::LoadDefaultTerms(&error)) << error;
+  const LocalizationData& data = LocalizationManager::GetLocalizationData();
+  ASSERT_EQ(data.Languages.size(), 2u);
+  const auto& english = data.Languages[0].second.Terms;
+  const auto& spanish = data.Languages[1].second.Terms;
+  for (const char* term : {"stats_out_at_countdown", "show_status_unreachable"}) {
+    ASSERT_TRUE(english.count(term)) << term;
+    ASSERT_TRUE(spanish.count(term)) << term;
+    EXPECT_FALSE(english.at(term).empty()) << term;
+    EXPECT_NE(english.at(term), spanish.at(term)) << term << " is not translated";
+  }
+  // The rules' first page tells a player the finger must be on the grid at 0.
+  EXPECT_NE(english.at("instructions_screen_1_body").find("countdown reaches 0"), std::string::npos);
+  EXPECT_NE(spanish.at("instructions_screen_1_body").find("llegue a 0"), std::string::npos);
+}
+
 TEST_F(StatsTest, ARefreshAfterTheScreenIsGoneTouchesNothing) {
-  StatsState* stats = Open();
-  ASSERT_NE(stats, nullptr);
+  const int handlersBefore = P::OnRefreshData.count();
+  const eng::Ref<StatsState> stats = Open();
+  ASSERT_TRUE(stats);
+  const int handlersShown = P::OnRefreshData.count();
+  EXPECT_GT(handlersShown, handlersBefore) << "the shown screen (and its clock) redraw on refreshes";
+  const eng::Ref<eng::TextLabel> prize = stats->GrandPrizeText;
+  ASSERT_TRUE(prize);
   eng::Destroy(&stats->gameObject());
   host->Step();
-  // The screen's subscription went with it; a handler left behind would
-  // write into destroyed labels (the sanitizer build catches that).
+  ASSERT_FALSE(stats) << "the screen is gone";
+  EXPECT_FALSE(prize) << "its labels went with it";
+  // Every subscription went with it: a handler left behind would write into
+  // destroyed labels.
+  EXPECT_EQ(P::OnRefreshData.count(), handlersBefore);
+  const size_t linesBefore = log().lines().size();
+  P::sGrandPrize = 5;
   P::OnRefreshData.Raise();
   host->Step();
+  for (size_t i = linesBefore; i < log().lines().size(); ++i) {
+    EXPECT_EQ(log().lines()[i].level, eng::LogLevel::Info) << log().lines()[i].text;
+  }
 }
 
 }  // namespace

@@ -7,13 +7,20 @@
 #include "core/data/player_data_manager.h"
 #include "core/data/show_state.h"
 #include "engine/ui/button.h"
+#include "engine/base/data_folder.h"
+#include "engine/base/saved_settings.h"
 #include "engine/scene/test_host.h"
 #include "gameplay/game_over_panel_builder.h"
 #include "store/game_over_store_links.h"
+#include "support/temp_folder.h"
 
 namespace {
 
 TEST(GameOverStoreLinks, BuyBackButtonOutcomesReachThePanel) {
+  // The panel counts the play in the saved settings: a folder of its own.
+  test::TempFolder folder;
+  eng::DataFolder::SetPath(folder.path());
+  eng::SavedSettings::ResetForTests(folder.path());
   PlayerDataManager::ResetForTests();
   PlayerDataManager::sShowState = ShowState::Live;
   eng::TestHost host{0.1};
@@ -44,6 +51,8 @@ TEST(GameOverStoreLinks, BuyBackButtonOutcomesReachThePanel) {
   button->OnPurchasedSuccess.Invoke();
   ASSERT_TRUE(host.RunUntil([&] { return continued > 0; }, 100));
   EXPECT_EQ(continued, 1);
+  EXPECT_TRUE(test::ReadText(folder / "settings.json").find("TotalPlayCount") != std::string::npos)
+      << "the play was counted in the test's own folder";
   PlayerDataManager::ResetForTests();
 }
 

@@ -105,6 +105,24 @@ class GameSceneStoreTest : public coretest::CoreTest {
     }
     return out;
   }
+  // The paths of the backend's "event/..." requests in the order it took them.
+  std::vector<std::string> BackendRequestsInOrder() {
+    std::ifstream in(folder / "backend.log");
+    std::vector<std::string> out;
+    const std::string mark = "[Request] POST ";
+    for (std::string line; std::getline(in, line);) {
+      const auto at = line.find(mark);
+      if (at == std::string::npos) continue;
+      const std::string rest = line.substr(at + mark.size());
+      const std::string path = rest.substr(0, rest.find(' '));
+      if (path.rfind("event/", 0) == 0) out.push_back(path);
+    }
+    return out;
+  }
+  std::string ShownName() {
+    State* state = StateManager::Instance ? StateManager::Instance->currentState() : nullptr;
+    return state ? state->StateName : "nothing";
+  }
   GameState* Shown() {
     return StateManager::Instance ? dynamic_cast<GameState*>(StateManager::Instance->currentState()) : nullptr;
   }
@@ -147,41 +165,53 @@ TEST_F(GameSceneStoreTest, OutOfLivesBuyAReviveThroughThePanelPlayOnLoseTheLastH
   ASSERT_TRUE(IAPManager::IsInitialized());
   ASSERT_EQ(P::GetNumOfLives(), 1);
 
-  // Into the game with the finger held through the countdown.
+  // Into the game with the finger held through the countdown. The screen is
+  // held by a handle: if the game screen is replaced under the test, each
+  // wait fails with a message instead of touching a destroyed screen.
   Press();
   StateManager::LoadState(StateID::GamePlay, nullptr);
   ASSERT_TRUE(PumpUntil([&] { return Shown() && Shown()->isCountingDown(); }));
-  GameState* game = Shown();
-  ASSERT_TRUE(PumpUntil([&] { return !game->isCountingDown(); }));
+  const eng::Ref<GameState> game = Shown();
+  const auto gone = [&] { return game ? std::string() : std::string("the game screen is gone (replaced by ") + ShownName() + ")"; };
+  const auto panelIs = [&](auto test) { return [&, test] { return !game || (game->GameOverManager && test(*game->GameOverManager)); }; };
+  ASSERT_TRUE(PumpUntil([&] { return !game || !game->isCountingDown(); }));
+  ASSERT_TRUE(game) << gone();
   ASSERT_TRUE(game->IsGameplayActive());
   ASSERT_EQ(game->LifeManager->GetNumberOfLivesRemaining(), 1);
 
   // Lift: a heart gone, and the server knows.
   Lift();
-  ASSERT_TRUE(PumpUntil([&] { return ServerLives() == 0; }, 3000));
+  ASSERT_TRUE(PumpUntil([&] { return ServerLives() == 0; }));
+  ASSERT_TRUE(game) << gone();
   EXPECT_EQ(game->LifeManager->GetNumberOfLivesRemaining(), 0);
   host->RunFor(LifeHandler::InvincibilityCoolDownDuration + 0.5);
   // Down and up again: the last heart.
   Press();
   host->Steps(2);
   Lift();
-  ASSERT_TRUE(PumpUntil([&] { return game->GameOverManager->IsActive(); }, 100));
-  ASSERT_TRUE(PumpUntil([&] { return !game->GameOverManager || game->GameOverManager->pageIndex() >= 0; }));
-  ASSERT_TRUE(game->GameOverManager) << "the game screen left before its game-over panel showed";
+  ASSERT_TRUE(PumpUntil(panelIs([](GameOverHandler& panel) { return panel.IsActive(); })));
+  ASSERT_TRUE(game) << gone();
+  ASSERT_TRUE(PumpUntil(panelIs([](GameOverHandler& panel) { return panel.pageIndex() >= 0; })));
+  ASSERT_TRUE(game) << gone() << "; the results must come after the death was counted";
   EXPECT_EQ(game->GameOverManager->gameOverType(), GameOverType::BuyIn);
   EXPECT_EQ(ServerLives(), -1);
   EXPECT_TRUE(BackendRequests("event/eliminated").empty());
+  const std::vector<std::string> order = BackendRequestsInOrder();
+  ASSERT_GE(order.size(), 2u);
+  EXPECT_EQ(order.back(), "event/results") << "the results are asked for after the last death";
   host->RunFor(1);
+  ASSERT_TRUE(game) << gone();
 
   // The revive through the panel's own button, against the store double.
-  auto* buyBack = game->gameObject().GetComponentInChildren<IAPButtonHandler>();
-  ASSERT_NE(buyBack, nullptr);
+  const eng::Ref<IAPButtonHandler> buyBack = game->gameObject().GetComponentInChildren<IAPButtonHandler>();
+  ASSERT_TRUE(buyBack);
   const int continuedBefore = log().Count("[GameState] ============= Continued new game =====================");
   Tap(&buyBack->gameObject(), *game->UICanvas);
   EXPECT_TRUE(game->GameOverManager->isBuyBackPending()) << "the tap reached the buy-back";
   ASSERT_TRUE(PumpUntil([&] {
-    return log().Count("[GameState] ============= Continued new game =====================") > continuedBefore;
+    return !game || log().Count("[GameState] ============= Continued new game =====================") > continuedBefore;
   }));
+  ASSERT_TRUE(game) << gone();
   EXPECT_EQ(ServerLives(), 0) << "the revive brought the account back to its last heart";
   EXPECT_EQ(Player().value("buyins_used", 0), 1);
   EXPECT_TRUE(eng::PurchaseService::openTransactions().empty()) << "consumed once the server accepted it";
@@ -194,8 +224,9 @@ TEST_F(GameSceneStoreTest, OutOfLivesBuyAReviveThroughThePanelPlayOnLoseTheLastH
 
   // The countdown again, the finger down for its end: play on with the last heart.
   Press();
-  ASSERT_TRUE(PumpUntil([&] { return game->isCountingDown(); }, 600));
-  ASSERT_TRUE(PumpUntil([&] { return !game->isCountingDown(); }));
+  ASSERT_TRUE(PumpUntil([&] { return !game || game->isCountingDown(); }));
+  ASSERT_TRUE(PumpUntil([&] { return !game || !game->isCountingDown(); }));
+  ASSERT_TRUE(game) << gone();
   ASSERT_TRUE(game->IsGameplayActive());
   EXPECT_FALSE(game->GameOverManager->IsActive());
   EXPECT_EQ(game->LifeManager->GetNumberOfLivesRemaining(), 0);

@@ -13,6 +13,7 @@
 #include "core/app/loading_screen.h"
 #include "core/core_fixture.h"
 #include "core/data/pref_keys.h"
+#include "core/text/localization_manager.h"
 #include "engine/net/fake_http_transport.h"
 #include "engine/scene/main_thread_queue.h"
 #include "engine/platform/purchase_service.h"
@@ -286,12 +287,23 @@ TEST_F(IAPTest, ASubscriberRemovingItselfDoesNotMakeTheNextMissTheEvent) {
 }
 
 TEST_F(IAPTest, ASubscriberWhoseObjectIsGoneIsSkipped) {
+  // Owned by an object that goes: a method of it, and a callable that would
+  // show whether it was called (it touches nothing of the object).
   auto* gone = host->CreateObject("gone")->AddComponent<Probe>();
+  int goneCalls = 0;
   IAPManager::SubscribeToPurchaseFail(ItemID::Consumable_1_Life, PurchaseCallback(gone, &Probe::OnFail));
+  IAPManager::SubscribeToPurchaseFail(
+      ItemID::Consumable_1_Life,
+      PurchaseCallback(gone, eng::HandlerKey::Of(&Probe::OnSuccess), [&goneCalls](const std::any&) { ++goneCalls; }));
+  // A live subscriber after them.
+  IAPManager::SubscribeToPurchaseFail(ItemID::Consumable_1_Life, PurchaseCallback(probe, &Probe::OnFail));
+  const eng::Ref<Probe> goneRef(gone);
   eng::Destroy(&gone->gameObject());
   host->Step();
-  IAPManager::TriggerFailCallbacks("kesk2_live_1", "boom");  // must not touch freed memory
-  SUCCEED();
+  ASSERT_FALSE(goneRef) << "the subscriber's object is gone";
+  IAPManager::TriggerFailCallbacks("kesk2_live_1", "boom");
+  EXPECT_EQ(goneCalls, 0) << "a subscriber whose object is gone is not called";
+  EXPECT_EQ(probe->failures, std::vector<std::string>{"boom"}) << "the live one after it still is";
 }
 
 // --- Recovery ---
@@ -321,6 +333,90 @@ TEST_F(IAPTest, ARefusedConfirmationIsSentAgain120SecondsLaterAndThenStops) {
   EXPECT_FALSE(eng::PurchaseService::controller()->IsPurchasePending("kesk2_live_1")) << "consumed";
   host->RunFor(250);
   EXPECT_EQ(Confirmations(*fake).size(), 2u) << "nothing left, no further pass";
+}
+
+TEST_F(IAPTest, APassMeetingAConfirmationOnItsWayLeavesThePurchaseSaved) {
+  auto* fake = UseFakeServer();
+  P::SavePlayerToken("player-1");
+  StartReadyManager();
+  Listen(ItemID::Consumable_1_Life);
+  IAPManager::BuyItem(ItemID::Consumable_1_Life);
+  host->Steps(2);
+  ASSERT_EQ(Confirmations(*fake).size(), 1u);
+  ASSERT_EQ(fake->unansweredCount(), 1u) << "the confirmation is on its way";
+  ASSERT_EQ(PendingCount("kesk2_live_1"), 1u);
+
+  // A recovery pass meanwhile: it sends nothing twice, and keeps the save.
+  manager->StartRoutine(manager->CheckForPendingItems(0));
+  host->Steps(2);
+  EXPECT_TRUE(log().Contains("is already being confirmed; not sending it twice"));
+  EXPECT_EQ(Confirmations(*fake).size(), 1u);
+  EXPECT_EQ(PendingCount("kesk2_live_1"), 1u) << "still saved while its confirmation runs";
+
+  // That confirmation fails: the purchase is still saved, and sent again later.
+  fake->QueueReply(Reply(Refused("Server busy")));
+  host->Steps(3);
+  EXPECT_EQ(probe->failures, std::vector<std::string>{"Server busy"});
+  EXPECT_EQ(PendingCount("kesk2_live_1"), 1u) << "a purchase leaves the list only on a confirmed reply";
+  fake->QueueReply(Reply(Granted(4)));
+  host->RunFor(121);
+  ASSERT_EQ(Confirmations(*fake).size(), 2u);
+  EXPECT_EQ(Confirmations(*fake)[1], Confirmations(*fake)[0]);
+  host->Steps(3);
+  EXPECT_EQ(PendingCount("kesk2_live_1"), 0u) << "confirmed, then removed";
+  EXPECT_EQ(probe->successes.size(), 1u);
+}
+
+TEST_F(IAPTest, ThePurchaseSheetIsTitledByEachProductsTerm) {
+  LocalizationManager::ResetForTests();
+  LocalizationManager::UpdateTerm("store_product_kesk2_live_1", "en", "1 extra life");
+  StartReadyManager();
+  const eng::StoreController* store = eng::PurchaseService::controller();
+  ASSERT_NE(store, nullptr);
+  EXPECT_EQ(store->WithID("kesk2_live_1")->metadata.localizedTitle, "1 extra life");
+  EXPECT_EQ(store->WithID("kesk2_live_2")->metadata.localizedTitle, "kesk2_live_2") << "no term: the id";
+  // The sheet of a purchase carries the title in the language of that moment.
+  LocalizationManager::UpdateTerm("store_product_kesk2_live_2", "en", "2 extra lives");
+  IAPManager::BuyItem(ItemID::Consumable_2_Lives);
+  EXPECT_EQ(store->WithID("kesk2_live_2")->metadata.localizedTitle, "2 extra lives");
+  LocalizationManager::ResetForTests();
+
+  // Every product has its title packaged in both languages.
+  std::string error;
+  ASSERT_TRUE(LocalizationManager::LoadDefaultTerms(&error)) << error;
+  const LocalizationData& data = LocalizationManager::GetLocalizationData();
+  ASSERT_EQ(data.Languages.size(), 2u);
+  for (const auto& [item, id] : IAPManager::sConsumableProducts) {
+    const std::string term = IAPManager::kProductTitlePrefix + id;
+    const auto& english = data.Languages[0].second.Terms;
+    const auto& spanish = data.Languages[1].second.Terms;
+    ASSERT_TRUE(english.count(term)) << term;
+    ASSERT_TRUE(spanish.count(term)) << term;
+    EXPECT_NE(english.at(term), spanish.at(term)) << term;
+  }
+  LocalizationManager::ResetForTests();
+}
+
+TEST_F(IAPTest, APurchaseButtonTakesNoSecondPressWhileItsPurchaseRuns) {
+  auto* fake = UseFakeServer();
+  P::SavePlayerToken("player-1");
+  StartReadyManager();
+  IAPButtonHandler* button = MakeButton(ItemID::Consumable_1_Life);
+  button->gameObject().SetActive(true);
+  button->OnPurchaseItem();
+  host->Step();
+  button->OnPurchaseItem();  // a double tap
+  host->Steps(2);
+  EXPECT_EQ(log().Count("Purchasing product asychronously: 'kesk2_live_1'"), 1);
+  EXPECT_TRUE(log().Contains("[IAPButtonHandler] A purchase of this item is already running; the press is ignored"));
+  EXPECT_TRUE(button->isPurchasing());
+  fake->QueueReply(Reply(Granted(4)));
+  host->Steps(3);
+  EXPECT_FALSE(button->isPurchasing()) << "the outcome frees the button";
+  EXPECT_EQ(Confirmations(*fake).size(), 1u);
+  button->OnPurchaseItem();
+  host->Steps(2);
+  EXPECT_EQ(log().Count("Purchasing product asychronously: 'kesk2_live_1'"), 2) << "a later press buys again";
 }
 
 TEST_F(IAPTest, EachPassResubmitsOnlyTheFirstPendingProductInStoreOrder) {
@@ -466,7 +562,7 @@ TEST_F(IAPBackendTest, AFullPurchaseThroughAButton) {
   EXPECT_EQ(ServerLives(), 5);
   EXPECT_TRUE(log().Contains("[IAPButtonHandler] Recieved info: "));
   EXPECT_FALSE(log().Contains(token)) << "no logged reply carries the token";
-  ASSERT_TRUE(PumpUntil([&] { return LoadingScreen::sActiveLoadingScreen.get() == nullptr; }, 200));
+  ASSERT_TRUE(PumpUntil([&] { return LoadingScreen::sActiveLoadingScreen.get() == nullptr; }));
 }
 
 TEST_F(IAPBackendTest, ACrashBetweenPaymentAndConfirmationIsRecoveredExactlyOnce) {
@@ -474,7 +570,7 @@ TEST_F(IAPBackendTest, ACrashBetweenPaymentAndConfirmationIsRecoveredExactlyOnce
   Listen(ItemID::Consumable_3_Lives);
   IAPManager::BuyItem(ItemID::Consumable_3_Lives);
   // The frame the store reports the purchase: saved and sent, then the app dies.
-  ASSERT_TRUE(PumpUntil([&] { return PendingCount("kesk2_live_3") == 1; }, 50));
+  ASSERT_TRUE(PumpUntil([&] { return PendingCount("kesk2_live_3") == 1; }));
   host.reset();
   IAPManager::ResetForTests();
   eng::MainThreadQueue::ResetForTests();
@@ -489,7 +585,9 @@ TEST_F(IAPBackendTest, ACrashBetweenPaymentAndConfirmationIsRecoveredExactlyOnce
   Listen(ItemID::Consumable_3_Lives);
   manager = StartManager();
   ASSERT_TRUE(PumpUntil([&] { return !probe->successes.empty() || !probe->failures.empty(); }));
-  PumpUntil([] { return false; }, 100);  // let any second confirmation land
+  // Let any second confirmation start, then land.
+  host->RunFor(2);
+  ASSERT_TRUE(PumpUntil([] { return eng::Web::client() == nullptr || eng::Web::client()->inFlightCount() == 0; }));
   EXPECT_TRUE(probe->failures.empty());
   EXPECT_EQ(probe->successes.size(), 1u) << "the purchase is announced once";
   EXPECT_EQ(ServerLives(), 6) << "3 lives and 3 bought, credited once";

@@ -70,10 +70,10 @@ class BackendProcess {
   }
 
  private:
-  // The first stdout line names the port; give the process 10 s to print it.
+  // The first stdout line names the port; a busy machine may take a while.
   int ReadPort() {
     std::string line;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (std::chrono::steady_clock::now() < deadline) {
       pollfd p{out_, POLLIN, 0};
       if (poll(&p, 1, 100) <= 0) continue;

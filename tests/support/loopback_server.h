@@ -8,6 +8,8 @@
 #include <string>
 #include <thread>
 
+#include "support/wait.h"
+
 namespace test {
 
 // A cpp-httplib server on 127.0.0.1 and a free port, stopped when the test ends.
@@ -17,7 +19,7 @@ class LoopbackServer {
     routes(mServer);
     mPort = mServer.bind_to_any_port("127.0.0.1");
     mThread = std::thread([this] { mServer.listen_after_bind(); });
-    for (int i = 0; i < 2000 && !mServer.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    test::WaitFor([this] { return mServer.is_running(); }, nullptr);
   }
   ~LoopbackServer() {
     mServer.stop();

@@ -11,7 +11,7 @@
 namespace backend {
 namespace {
 
-const char* const kCredentialKeys[] = {"token", "auth_token", "verification_code", "Authorization"};
+const char* const kCredentialKeys[] = {"token", "auth_token", "verification_code", "Authorization", "api_token"};
 
 bool IsCredentialKey(const std::string& key) {
   for (const char* k : kCredentialKeys) {
@@ -19,6 +19,13 @@ bool IsCredentialKey(const std::string& key) {
   }
   return false;
 }
+
+std::string FirstValue(const httplib::Params& form, const std::string& key) {
+  auto it = form.find(key);
+  return it == form.end() ? std::string() : it->second;
+}
+
+}  // namespace
 
 // The client sends urlencoded forms; multipart is accepted too so other tools can talk to us.
 httplib::Params ReadForm(const httplib::Request& req) {
@@ -34,13 +41,6 @@ httplib::Params ReadForm(const httplib::Request& req) {
   }
   return form;
 }
-
-std::string FirstValue(const httplib::Params& form, const std::string& key) {
-  auto it = form.find(key);
-  return it == form.end() ? std::string() : it->second;
-}
-
-}  // namespace
 
 json MaskCredentials(const json& j) {
   if (j.is_object()) {

@@ -109,6 +109,9 @@ class Backend {
   std::thread writer_;
 };
 
+// The fields of a urlencoded or multipart form POST (form fields before query parameters).
+httplib::Params ReadForm(const httplib::Request& req);
+
 // Masks the values of credential keys anywhere inside `j`.
 json MaskCredentials(const json& j);
 // Reads a JSON value as an int/double/bool/string leniently (numbers, numeric texts); `fallback` otherwise.
@@ -122,5 +125,8 @@ void RegisterEventRoutes(httplib::Server& server, Backend& backend);
 void RegisterBattleRoutes(httplib::Server& server, Backend& backend);
 void RegisterPurchaseRoutes(httplib::Server& server, Backend& backend);
 void RegisterStatusAndAdminRoutes(httplib::Server& server, Backend& backend);
+// The translation service's two list requests under "/translations/v2/", answered from the term
+// file at `terms_path` (read anew for every request; empty: no file, every request fails).
+void RegisterTranslationRoutes(httplib::Server& server, Backend& backend, const std::string& terms_path);
 
 }  // namespace backend

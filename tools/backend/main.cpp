@@ -1,17 +1,19 @@
 // tovalin-backend: the stand-in game backend that the client tests and the demo run talk to on loopback.
 //
 // Usage: tovalin-backend [--port N] [--state FILE] [--show-in SECONDS] [--phase pregame|lobby|live|gameover]
-//                        [--log FILE]
+//                        [--log FILE] [--terms FILE]
 //   --port 0 (the default) takes a free port. The first line on stdout is exactly
 //   "listening on 127.0.0.1:PORT". Only 127.0.0.1 is ever bound.
 //   --state FILE keeps the state as JSON (created when missing, rewritten atomically after each change);
 //   without it the state lives in "tovalin-backend-state.json" in the working folder.
-//   --show-in S puts the show's start S seconds ahead (new show). The schedule: pregame until 120 s
+//   --show-in S puts the show's start S seconds ahead (new show, battles on). The schedule: pregame until 120 s
 //   before the start, lobby for those 120 s, live for 600 s from the start, gameover afterwards.
 //   --phase pins the phase instead of the schedule (the start time still drives the game clock).
 //   --log FILE writes the request log there instead of stderr. Credentials ("token", "auth_token",
 //   "verification_code", "Authorization") are masked; the one line that shows a code is
 //   "verification code for <user>: <code>", so a demo can sign in.
+//   --terms FILE answers the translation service's two list requests from that term file (see
+//   routes_translations.cpp); without it they fail.
 //   The server stops on SIGTERM or SIGINT, and by itself when its parent process ends.
 //
 // Every form POST answers {"error": "", "result": "<JSON text>"}; on failure "error" holds the reason
@@ -53,10 +55,11 @@
 // |                   |                                            |                                              | an empty token (not signed in) is accepted with an empty result. |
 // | battle/join       | token, username, cookies                   | battle_sessionId, oppenent_username,         | Battle mode on and pregame only. A simulated opponent that lifts its |
 // |                   |                                            | oppenent_cookies                             | finger 40..400 s after the join. |
-// | battle/ping       | battle_sessionId, token, position          | position (JSON text of s,t,x,y samples),     | Four opponent samples per 1 s on the grid; gameover once the |
+// | battle/ping       | battle_sessionId, token, position          | position (JSON text of s,t,x,y samples),     | Four samples per 1 s ping, 0.25 s apart, gliding between spots; |
 // |                   |                                            | ping_rate, gameover                          | opponent lifted, the player was out or the result is decided. |
 // | battle/eliminate  | battle_sessionId, token                    | gameover                                     | Marks the player out of the battle. |
-// | battle/cookie     | battle_sessionId, token                    | bonus_cookies                                | One bonus pick-up (BonusCookieAmount), at most 20 per battle. |
+// | battle/cookie     | battle_sessionId, token                    | bonus_cookies, cookies                       | One pick-up, its BonusCookieAmount credited at once; at most 20 |
+// |                   |                                            |                                              | per battle, none once the result is decided. |
 // | battle/result     | battle_sessionId, token, tied              | battle_result, cookies_value, bonus_cookies, | Win (2) when the opponent lifted first; Tie (1) when "tied" and 300 s |
 // |                   |                                            | cookies                                      | passed; else Lose (0). Pays once; a retry repeats the same answer. |
 // | purchase/item     | token, sku, receipt {transactionID,        | lives, cookies                               | Known sku, receipt with transaction id, hasReceipt and the store's |
@@ -66,9 +69,16 @@
 // |                   |                                            |                                              | A known transaction id: no grant, success. |
 // | purchase/cookie   | token                                      | lives, cookies                               | PointsForLife cookies for one life; "Not enough cookies" otherwise. |
 //
+// Translation service (multipart or urlencoded form POSTs, fields "api_token", "id", "language"):
+// | POST /translations/v2/languages/list | api_token, id           | response {status, code, message}, result {languages: [{name, code, translations, percentage, updated}]} |
+// | POST /translations/v2/terms/list     | api_token, id, language | response, result {terms: [{term, context, plural, created, updated, translation {content, fuzzy, updated}, reference, tags, comment}]} |
+// A wrong token answers 401, another project 404, a language without terms in the file 404, no or a bad term
+// file 500; the token is never logged.
+//
 // Admin (127.0.0.1 only): GET /admin/state (whole state plus "phase"); POST /admin/state with a JSON
 // object of any of "phase" ("schedule" unpins), "show_in", "start_time", "new_show", "show" {fields},
-// "players" {username: {fields}}, "promos" {code: {"cookies": n, "lives": n}}, "flush" {username: {flush
+// "players" {username: {fields}}, "battles" {session id: {fields, or "seconds_in": seconds since the
+// join}}, "promos" {code: {"cookies": n, "lives": n}}, "flush" {username: {flush
 // object, e.g. "log_out_user": true}} (sent once with that player's next "player" reply); GET /admin/last-code?user=NAME.
 #include <signal.h>
 #include <sys/prctl.h>
@@ -88,6 +98,7 @@ struct Options {
   int port = 0;
   std::string state_path = "tovalin-backend-state.json";
   std::string log_path;
+  std::string terms_path;
   bool has_show_in = false;
   double show_in = 0;
   std::string phase;
@@ -95,7 +106,7 @@ struct Options {
 
 void Usage() {
   std::cerr << "usage: tovalin-backend [--port N] [--state FILE] [--show-in SECONDS] "
-               "[--phase pregame|lobby|live|gameover] [--log FILE]\n";
+               "[--phase pregame|lobby|live|gameover] [--log FILE] [--terms FILE]\n";
 }
 
 bool ParseOptions(int argc, char** argv, Options* o) {
@@ -109,6 +120,8 @@ bool ParseOptions(int argc, char** argv, Options* o) {
         if (o->port < 0 || o->port > 65535) return false;
       } else if (arg == "--state") {
         o->state_path = value;
+      } else if (arg == "--terms") {
+        o->terms_path = value;
       } else if (arg == "--log") {
         o->log_path = value;
       } else if (arg == "--show-in") {
@@ -159,6 +172,10 @@ int main(int argc, char** argv) {
     if (opts.has_show_in) {
       show.start_time = b.Now() + static_cast<int64_t>(opts.show_in);
       ++show.show_id;
+      // A new demo show offers battles and the store, even when the state
+      // file was written by an older backend with them off.
+      show.battle_mode = true;
+      show.store_mode = true;
     }
     if (!opts.phase.empty()) show.phase_pin = opts.phase;
     b.Save();
@@ -173,8 +190,10 @@ int main(int argc, char** argv) {
   backend::RegisterEventRoutes(server, b);
   backend::RegisterBattleRoutes(server, b);
   backend::RegisterPurchaseRoutes(server, b);
+  backend::RegisterTranslationRoutes(server, b, opts.terms_path);
   server.set_error_handler([&b](const httplib::Request& req, httplib::Response& res) {
-    if (res.status == 404) {
+    // Only for paths nobody serves: a route's own 404 keeps its answer.
+    if (res.status == 404 && res.body.empty()) {
       b.Log("[Request] unknown path " + req.method + " " + req.path);
       res.set_content(R"({"error":"Unknown path"})", "application/json");
     }

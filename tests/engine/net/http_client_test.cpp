@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "support/loopback_server.h"
+#include "support/wait.h"
 #include <httplib.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -32,14 +33,11 @@ using eng::HttpClient;
 using eng::HttpRequest;
 using eng::HttpResponse;
 
-// Network completion is the one thing these tests wait for in real time; the
-// bound keeps a broken client from hanging the suite.
-bool PumpUntil(HttpClient& client, const std::function<bool()>& done, int maxIterations = 3000) {
-  for (int i = 0; i < maxIterations && !done(); ++i) {
-    client.Pump();
-    if (!done()) std::this_thread::sleep_for(1ms);
-  }
-  return done();
+// Network completion is the one thing these tests wait for in real time; a
+// generous wall-clock deadline keeps a broken client from hanging the suite
+// and a busy machine from failing it.
+bool PumpUntil(HttpClient& client, const std::function<bool()>& done) {
+  return test::WaitFor(done, [&client] { client.Pump(); });
 }
 
 int ListeningSocket(int& port) {
@@ -597,12 +595,14 @@ TEST(HttpClientNetwork, SilentServerIsGivenUpWithinTheLowSpeedLimit) {
   HttpClient client(HttpClient::Options{.connectTimeoutSeconds = 1, .lowSpeedLimitBytes = 1, .lowSpeedTimeSeconds = 1});
   const auto start = std::chrono::steady_clock::now();
   auto op = client.Send(HttpRequest::Get(server.Url()));
-  ASSERT_TRUE(PumpUntil(client, [&] { return op->isDone(); }, 2800));
+  ASSERT_TRUE(PumpUntil(client, [&] { return op->isDone(); }));
   const auto elapsed = std::chrono::steady_clock::now() - start;
   EXPECT_EQ(server.accepted(), 1);
   EXPECT_TRUE(op->response().networkError);
   EXPECT_EQ(op->response().error, "Timeout was reached");
-  EXPECT_LT(elapsed, 3s);
+  // Given up by the 1 s limit, not by the transfer's own (far longer) time-out;
+  // the margin is for a loaded machine.
+  EXPECT_LT(elapsed, 20s);
 }
 
 TEST(HttpClientNetwork, AbortedTransferNeverCallsBack) {

@@ -11,6 +11,7 @@
 
 #include "engine/base/log.h"
 #include "support/temp_folder.h"
+#include "support/wait.h"
 
 namespace {
 
@@ -116,9 +117,7 @@ TEST(OpenURL, DefaultLauncherRunsXdgOpenWithTheAddressAsOneArgument) {
   eng::SetUrlLauncherForTests({});  // the real starter, with a stand-in xdg-open on the path
   ASSERT_TRUE(eng::OpenURL("https://a.example/x;y&z=$HOME'q"));
   // The child runs on its own; wait for what it wrote, giving up after a while.
-  for (int i = 0; i < 500 && !std::filesystem::exists(out); ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+  test::WaitFor([&] { return std::filesystem::exists(out); }, nullptr);
   EXPECT_EQ(test::ReadText(out), "https://a.example/x;y&z=$HOME'q\n");
 }
 

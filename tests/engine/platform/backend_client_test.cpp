@@ -11,19 +11,16 @@
 #include "support/backend_process.h"
 #include "support/loopback_server.h"
 #include "support/temp_folder.h"
+#include "support/wait.h"
 
 namespace {
 
 struct Owner : eng::Component {};
 
 // Frames run at the test clock, but the transfer itself is real: stop after
-// a bounded number of frames, each giving the network a moment.
+// each frame giving the network a moment, until a wall-clock deadline.
 bool PumpUntil(eng::TestHost& host, const std::function<bool()>& done) {
-  for (int i = 0; i < 2000 && !done(); ++i) {
-    host.Step();
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  return done();
+  return test::WaitFor(done, [&host] { host.Step(); });
 }
 
 struct LiveBackend : ::testing::Test {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,50 @@ TEST_F(PurchaseServiceTest, CompletedPurchaseIsReportedOnALaterFrameWithAReceipt
   host.Step();
   ASSERT_EQ(listener.purchases.size(), 2u);
   EXPECT_NE(listener.purchases[1].transactionID, p.transactionID);
+}
+
+// A backend credits a transaction id once across all players: ids must not
+// repeat across installs or after the file of open purchases is lost.
+TEST_F(PurchaseServiceTest, TransactionIdsAreRandomAndNeverRepeatAcrossInstalls) {
+  std::set<std::string> seen;
+  for (int install = 0; install < 4; ++install) {
+    SCOPED_TRACE(install);
+    test::TempFolder device;  // a fresh install, no purchases file
+    PurchaseService::ResetForTests(device.path());
+    Listener listener;
+    Start(listener);
+    for (int i = 0; i < 3; ++i) {
+      listener.controller->InitiatePurchase("kesk2_live_1");
+      host.Step();
+    }
+    ASSERT_EQ(listener.purchases.size(), 3u);
+    for (const Product& p : listener.purchases) {
+      const std::string& id = p.transactionID;
+      ASSERT_EQ(id.size(), std::string("DESKTOP.").size() + 32) << id;
+      EXPECT_EQ(id.rfind("DESKTOP.", 0), 0u) << id;
+      EXPECT_EQ(id.find_first_not_of("0123456789abcdef", 8), std::string::npos) << "128 bits in hex: " << id;
+      EXPECT_TRUE(seen.insert(id).second) << "repeated: " << id;
+    }
+  }
+  EXPECT_EQ(seen.size(), 12u);
+}
+
+TEST_F(PurchaseServiceTest, TheGamesTitleNamesTheProductAndTheIdOnlyWithoutOne) {
+  PurchaseService::SetMetadata("kesk2_live_2", {"2,99 €", "Two lives", "", "EUR", 2.99});
+  PurchaseService::SetTitle("kesk2_live_1", "1 extra life");
+  Listener listener;
+  Start(listener);
+  EXPECT_EQ(listener.controller->WithID("kesk2_live_1")->metadata.localizedTitle, "1 extra life");
+  EXPECT_EQ(listener.controller->WithID("kesk2_live_2")->metadata.localizedTitle, "Two lives");
+  EXPECT_EQ(listener.controller->WithID("kesk2_revive_1")->metadata.localizedTitle, "kesk2_revive_1");
+  // Later, in another language, and cleared again.
+  PurchaseService::SetTitle("kesk2_live_2", "2 vidas extra");
+  EXPECT_EQ(listener.controller->WithID("kesk2_live_2")->metadata.localizedTitle, "2 vidas extra");
+  PurchaseService::SetTitle("kesk2_live_2", "");
+  EXPECT_EQ(listener.controller->WithID("kesk2_live_2")->metadata.localizedTitle, "Two lives");
+  PurchaseService::SetTitle("kesk2_live_1", "");
+  EXPECT_EQ(listener.controller->WithID("kesk2_live_1")->metadata.localizedTitle, "kesk2_live_1");
+  EXPECT_EQ(listener.controller->WithID("kesk2_live_2")->metadata.localizedPriceString, "2,99 €") << "prices stay";
 }
 
 TEST_F(PurchaseServiceTest, PendingPurchaseIsReportedAgainAfterARestartUntilConfirmed) {

@@ -11,6 +11,7 @@
 #include "engine/platform/video_player.h"
 #include "engine/net/web.h"
 #include "support/loopback_server.h"
+#include "support/wait.h"
 
 namespace {
 
@@ -400,11 +401,7 @@ TEST_F(UrlFixture, StopAbortsTheRequestAndALateReplyIsIgnored) {
 // Frames run at the test clock while the transfer is real: a bounded number
 // of frames, each giving the network a moment.
 bool PumpUntil(eng::TestHost& host, const std::function<bool()>& done) {
-  for (int i = 0; i < 2000 && !done(); ++i) {
-    host.Step();
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  return done();
+  return test::WaitFor(done, [&host] { host.Step(); });
 }
 
 TEST_F(PlayerFixture, UrlServingADescriptorPlaysAndGarbageRaisesTheError) {
