@@ -74,8 +74,7 @@ class RealApp {
     backend = std::make_unique<test::BackendProcess>(std::vector<std::string>{
         "--port", "0", "--state", folder / "backend.json", "--phase", phase, "--log", folder / "backend.log"});
     const std::string url = backend->baseUrl();
-    const char* argv[] = {"bench", "--backend", url.c_str()};
-    eng::ClientConfig::ApplyCommandLine(3, argv);
+    eng::ClientConfig::SetBackend(url);
     SignIn();
     RegisterGameScene(GameSceneStoreLinks());
     RegisterMenuScenes();
