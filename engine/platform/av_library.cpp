@@ -52,11 +52,11 @@ bool Load(std::string& error) {
   }
   // The libraries stay loaded for the rest of the run: handles are never closed.
   AvApi api;
-#define TOVALIN_AV_RESOLVE(lib, name)                                         \
-  api.name = reinterpret_cast<decltype(api.name)>(dlsym(lib, #name));         \
-  if (!api.name) {                                                            \
-    error = std::string("video library function missing: ") + #name;          \
-    return false;                                                             \
+#define TOVALIN_AV_RESOLVE(lib, name)                                 \
+  api.name = reinterpret_cast<decltype(api.name)>(dlsym(lib, #name)); \
+  if (!api.name) {                                                    \
+    error = std::string("video library function missing: ") + #name;  \
+    return false;                                                     \
   }
   TOVALIN_AV_FUNCTIONS(TOVALIN_AV_RESOLVE)
 #undef TOVALIN_AV_RESOLVE

@@ -119,8 +119,7 @@ bool VideoDecoder::OpenContainer(std::string& error) {
     error = "out of memory";
     return false;
   }
-  mIo = mAv->avio_alloc_context(buffer, kIoBufferSize, 0, this, &VideoDecoder::Read, nullptr,
-                                &VideoDecoder::SeekBytes);
+  mIo = mAv->avio_alloc_context(buffer, kIoBufferSize, 0, this, &VideoDecoder::Read, nullptr, &VideoDecoder::SeekBytes);
   if (!mIo) {
     mAv->av_free(buffer);
     error = "out of memory";
@@ -270,7 +269,8 @@ void VideoDecoder::Draw(Texture& target, RectI dest) {
   std::uint32_t* words = target.MutableWords();
   for (int row = 0; row < dest.h; ++row) {
     std::memcpy(words + static_cast<ptrdiff_t>(dest.y + row) * target.pitchWords() + dest.x,
-                mScaled.data() + static_cast<size_t>(row) * static_cast<size_t>(stride), static_cast<size_t>(dest.w) * 4);
+                mScaled.data() + static_cast<size_t>(row) * static_cast<size_t>(stride),
+                static_cast<size_t>(dest.w) * 4);
   }
 }
 

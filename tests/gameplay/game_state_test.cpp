@@ -719,10 +719,7 @@ TEST_F(GameScreenBackendTest, HeldFingerThroughTheCountdownThenAnItemHitReportsO
   test::BackendProcess backend({"--port", "0", "--state", folder / "state.json", "--phase", "live", "--log",
                                 folder / "backend.log"});
   ASSERT_GT(backend.port(), 0);
-  const char* argv[] = {"test", "--backend", nullptr};
-  const std::string base = backend.baseUrl();
-  argv[2] = base.c_str();
-  ASSERT_TRUE(eng::ClientConfig::ApplyCommandLine(3, argv));
+  ASSERT_TRUE(eng::ClientConfig::SetBackend(backend.baseUrl()));
 
   httplib::Client client("127.0.0.1", backend.port());
 

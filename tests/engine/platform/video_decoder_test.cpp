@@ -75,8 +75,8 @@ TEST(VideoLibrariesTest, LoadAtTheFirstRealClipNotBefore) {
     // A descriptor clip plays without them.
     eng::TestHost host{kFrame};
     auto* player = host.CreateObject("video")->AddComponent<VideoPlayer>();
-    player->SetClip(VideoClip::Parse(
-        R"({"duration": 1, "width": 16, "height": 9, "colors": ["#FF0000"]})", "descriptor"));
+    player->SetClip(
+        VideoClip::Parse(R"({"duration": 1, "width": 16, "height": 9, "colors": ["#FF0000"]})", "descriptor"));
     player->Play();
     host.RunFor(0.5);
     EXPECT_TRUE(player->isPlaying());
