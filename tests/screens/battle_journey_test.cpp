@@ -28,6 +28,7 @@
 #include "screens/main_menu_state.h"
 #include "screens/menu_scenes.h"
 #include "store/game_scene_store.h"
+#include "support/backend_account.h"
 #include "support/loopback_client.h"
 #include "support/backend_process.h"
 #include "support/visible_click.h"
@@ -72,24 +73,14 @@ class BattleJourneyTest : public coretest::CoreTest {
     ASSERT_TRUE(res && res->status == 200) << (res ? res->body : "no reply");
   }
   eng::Json Post(const std::string& path, const eng::Json& payload) {
-    auto res = client->Post("/v1/" + path, httplib::Params{{"requestname", path}, {"json", payload.dump()}});
-    auto envelope = eng::json::TryParseObject(res ? res->body : "");
-    EXPECT_TRUE(envelope && (*envelope)["error"] == "") << path << ": " << (res ? res->body : "");
-    return eng::json::TryParseObject(envelope ? (*envelope)["result"].get<std::string>() : "")
-        .value_or(eng::Json::object());
+    return test::PostToBackend(backend->port(), path, payload);
   }
   void SignIn() {
-    const std::string token =
-        Post("player/create", {{"username", kPlayer}, {"phone_number", "555"}, {"email", "duelist@x.io"}})["token"];
-    ASSERT_FALSE(token.empty());
-    Post("player/code", {{"token", token}, {"username", kPlayer}});
-    auto code = client->Get(std::string("/admin/last-code?user=") + kPlayer);
-    ASSERT_TRUE(code);
-    const std::string digits = eng::json::TryParseObject(code->body).value_or(eng::Json::object()).value("code", "");
-    const std::string auth = Post("player/verify", {{"token", token}, {"verification_code", digits}})["auth_token"];
-    ASSERT_FALSE(auth.empty());
+    const test::VerifiedAccount account = test::MakeVerifiedAccount(backend->port(), kPlayer, "duelist@x.io");
+    ASSERT_FALSE(account.authToken.empty());
+    const std::string& token = account.token;
     P::SavePlayerToken(token);
-    P::SetAuthToken(auth);
+    P::SetAuthToken(account.authToken);
     P::SaveUsername(kPlayer);
   }
   eng::Json AdminState() {

@@ -31,6 +31,7 @@
 #include "screens/login_state.h"
 #include "screens/main_menu_state.h"
 #include "screens/menu_scenes.h"
+#include "support/backend_account.h"
 #include "support/loopback_client.h"
 #include "support/visible_click.h"
 #include "support/wait.h"
@@ -82,28 +83,16 @@ class DeleteAccountTest : public screentest::LoginScreensTest {
   }
 
   eng::Json Post(const std::string& path, const eng::Json& payload) {
-    httplib::Client client("127.0.0.1", backend->port());
-    test::GenerousTimeouts(client);
-    auto res = client.Post("/v1/" + path, httplib::Params{{"requestname", path}, {"json", payload.dump()}});
-    EXPECT_TRUE(res) << path;
-    auto envelope = eng::json::TryParseObject(res ? res->body : "");
-    EXPECT_TRUE(envelope && (*envelope)["error"] == "") << path << ": " << (res ? res->body : "");
-    return eng::json::TryParseObject(envelope ? (*envelope)["result"].get<std::string>() : "")
-        .value_or(eng::Json::object());
+    return test::PostToBackend(backend->port(), path, payload);
   }
   // A verified account kept on the device as the login screen keeps it,
   // with Spanish chosen and a sponsor-item count saved.
   void SignIn() {
-    const std::string token =
-        Post("player/create", {{"username", kPlayer}, {"phone_number", "555"}, {"email", "leave@x.io"}})["token"];
-    ASSERT_FALSE(token.empty());
-    Post("player/code", {{"token", token}, {"username", kPlayer}});
-    const std::string code = CodeFromBackendLog(kPlayer);
-    ASSERT_EQ(code.size(), 6u);
-    const std::string auth = Post("player/verify", {{"token", token}, {"verification_code", code}})["auth_token"];
-    ASSERT_FALSE(auth.empty());
+    const test::VerifiedAccount account = test::MakeVerifiedAccount(backend->port(), kPlayer, "leave@x.io");
+    ASSERT_FALSE(account.authToken.empty());
+    const std::string& token = account.token;
     P::SavePlayerToken(token);
-    P::SetAuthToken(auth);
+    P::SetAuthToken(account.authToken);
     P::SaveUsername(kPlayer);
     P::SetSavedLanguage(kSpanish);
     SavedSettings::SetInt(PrefKeys::AdItemsCollected, 2);

@@ -27,6 +27,7 @@
 #include "gameplay/gameplay_links.h"
 #include "store/iap_button_handler.h"
 #include "store/iap_manager.h"
+#include "support/backend_account.h"
 #include "support/loopback_client.h"
 #include "support/backend_process.h"
 
@@ -66,38 +67,18 @@ class GameSceneStoreTest : public coretest::CoreTest {
   }
 
   eng::Json Post(const std::string& path, const eng::Json& payload) {
-    auto res = client->Post("/v1/" + path, httplib::Params{{"requestname", path}, {"json", payload.dump()}});
-    EXPECT_TRUE(res) << path;
-    auto envelope = eng::json::TryParseObject(res ? res->body : "");
-    EXPECT_TRUE(envelope && (*envelope)["error"] == "") << path << ": " << (res ? res->body : "");
-    return eng::json::TryParseObject(envelope ? (*envelope)["result"].get<std::string>() : "")
-        .value_or(eng::Json::object());
+    return test::PostToBackend(backend->port(), path, payload);
   }
   // Creates, codes and verifies an account through the backend's own routes,
   // and keeps the sign-in as the login screen does.
   void SignIn() {
-    const std::string token =
-        Post("player/create", {{"username", kPlayer}, {"phone_number", "555"}, {"email", "reviver@x.io"}})["token"];
-    ASSERT_FALSE(token.empty());
-    Post("player/code", {{"token", token}, {"username", kPlayer}});
-    auto code = client->Get(std::string("/admin/last-code?user=") + kPlayer);
-    ASSERT_TRUE(code);
-    const std::string digits = eng::json::TryParseObject(code->body).value_or(eng::Json::object()).value("code", "");
-    ASSERT_FALSE(digits.empty());
-    const eng::Json verified = Post("player/verify", {{"token", token}, {"verification_code", digits}});
-    const std::string auth = verified.value("auth_token", "");
-    ASSERT_FALSE(auth.empty());
+    const test::VerifiedAccount account = test::MakeVerifiedAccount(backend->port(), kPlayer, "reviver@x.io");
+    ASSERT_FALSE(account.authToken.empty());
+    const std::string& token = account.token;
     P::SavePlayerToken(token);
-    P::SetAuthToken(auth);
+    P::SetAuthToken(account.authToken);
   }
-  eng::Json Player() {
-    auto res = client->Get("/admin/state");
-    auto state = eng::json::TryParseObject(res ? res->body : "").value_or(eng::Json::object());
-    for (const auto& [key, player] : state["players"].items()) {
-      if (player.value("username", "") == kPlayer) return player;
-    }
-    return eng::Json::object();
-  }
+  eng::Json Player() { return test::BackendPlayer(backend->port(), kPlayer); }
   int ServerLives() { return Player().value("lives", -99); }
   std::vector<std::string> BackendRequests(const std::string& path) {
     std::ifstream in(folder / "backend.log");

@@ -32,6 +32,7 @@
 #include "store/iap_manager.h"
 #include "store/store_scene.h"
 #include "store/store_state.h"
+#include "support/backend_account.h"
 #include "support/loopback_client.h"
 #include "support/visible_click.h"
 #include "support/wait.h"
@@ -75,40 +76,19 @@ class StoreJourneyTest : public screentest::LoginScreensTest {
   }
 
   eng::Json Post(const std::string& path, const eng::Json& payload) {
-    httplib::Client client("127.0.0.1", backend->port());
-    test::GenerousTimeouts(client);
-    auto res = client.Post("/v1/" + path, httplib::Params{{"requestname", path}, {"json", payload.dump()}});
-    EXPECT_TRUE(res) << path;
-    auto envelope = eng::json::TryParseObject(res ? res->body : "");
-    EXPECT_TRUE(envelope && (*envelope)["error"] == "") << path << ": " << (res ? res->body : "");
-    return eng::json::TryParseObject(envelope ? (*envelope)["result"].get<std::string>() : "")
-        .value_or(eng::Json::object());
+    return test::PostToBackend(backend->port(), path, payload);
   }
   // An account made and verified through the backend's own routes, kept on
   // the device as the login screen keeps it.
   void SignIn() {
-    const std::string token =
-        Post("player/create", {{"username", kPlayer}, {"phone_number", "555"}, {"email", "shop@x.io"}})["token"];
-    ASSERT_FALSE(token.empty());
-    Post("player/code", {{"token", token}, {"username", kPlayer}});
-    const std::string code = CodeFromBackendLog(kPlayer);
-    ASSERT_EQ(code.size(), 6u);
-    const std::string auth = Post("player/verify", {{"token", token}, {"verification_code", code}})["auth_token"];
-    ASSERT_FALSE(auth.empty());
+    const test::VerifiedAccount account = test::MakeVerifiedAccount(backend->port(), kPlayer, "shop@x.io");
+    ASSERT_FALSE(account.authToken.empty());
+    const std::string& token = account.token;
     P::SavePlayerToken(token);
-    P::SetAuthToken(auth);
+    P::SetAuthToken(account.authToken);
   }
   void SetPlayer(const eng::Json& fields) { Admin({{"players", {{kPlayer, fields}}}}); }
-  eng::Json Player() {
-    httplib::Client client("127.0.0.1", backend->port());
-    test::GenerousTimeouts(client);
-    auto res = client.Get("/admin/state");
-    auto state = eng::json::TryParseObject(res ? res->body : "").value_or(eng::Json::object());
-    for (const auto& [key, player] : state["players"].items()) {
-      if (player.value("username", "") == kPlayer) return player;
-    }
-    return eng::Json::object();
-  }
+  eng::Json Player() { return test::BackendPlayer(backend->port(), kPlayer); }
   int BackendRequests(const std::string& path) {
     std::ifstream in(folder / "backend.log");
     int n = 0;
