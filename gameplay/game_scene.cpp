@@ -38,8 +38,8 @@ constexpr Color kBackdrop{0.10f, 0.08f, 0.20f, 1};
 constexpr Color kGridBackdrop{1, 1, 1, 0.05f};
 constexpr Color kIdleNode{1, 1, 1, 0.15f};
 constexpr Color kOverlayDim{0, 0, 0, 0.55f};
-constexpr Color kHeartAlive{0.9f, 0.2f, 0.3f, 1};
-constexpr Color kHeartUsed{1, 1, 1, 0.2f};
+constexpr Color kHeartAlive{1, 1, 1, 1};  // the art in its own colours
+constexpr Color kHeartUsed{1, 1, 1, 0};   // hidden: the lost heart beneath shows
 constexpr Color kBlocker{0.06f, 0.05f, 0.12f, 1};
 
 

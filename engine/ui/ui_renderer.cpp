@@ -13,6 +13,7 @@
 #include "engine/render/display.h"
 #include "engine/render/font_cache.h"
 #include "engine/ui/image.h"
+#include "engine/ui/painted_graphic.h"
 #include "engine/base/log.h"
 #include "engine/ui/particle_burst.h"
 #include "engine/scene/rect_transform.h"
@@ -215,6 +216,15 @@ void DrawRawImage(const RawImage& raw, RenderTarget& target, const Projection& p
   if (options.alpha > 0) target.DrawTexture(tex, src, quad, options);
 }
 
+void DrawPainted(const Graphic& graphic, const Painted& painted, RenderTarget& target, const Projection& project) {
+  DrawOptions options;
+  const Color c = graphic.drawColor();
+  options.tint = ToRgba8(Color{c.r, c.g, c.b, 1});
+  options.alpha = c.a;
+  if (auto* image = dynamic_cast<const Image*>(&graphic)) options.dissolve = std::clamp(image->dissolve, 0.0f, 1.0f);
+  if (options.alpha > 0 && options.dissolve < 1) painted.Paint(target, QuadOf(graphic.rectTransform().GetWorldCorners(), project), options);
+}
+
 void DrawLabel(const TextLabel& label, RenderTarget& target, const Projection& project, float alpha) {
   FontCache* fonts = EnsureFonts();
   if (!fonts || label.text.empty()) return;
@@ -282,7 +292,12 @@ void DrawTree(const GameObject& object, RenderTarget& target, const Projection& 
       alphaKnown = true;
     }
     if (alpha <= 0) return;  // a hidden group hides its whole sub-tree
-    if (auto* image = dynamic_cast<const Image*>(c)) {
+    const auto* painted = dynamic_cast<const Painted*>(c);
+    const auto* paintedImage = painted ? dynamic_cast<const Image*>(c) : nullptr;
+    if (painted && !(paintedImage && (paintedImage->sprite || paintedImage->type == Image::Type::Filled))) {
+      // First: a painted image paints itself (unless it shows a sprite or a bar).
+      if (auto* graphic = dynamic_cast<const Graphic*>(c)) DrawPainted(*graphic, *painted, target, project);
+    } else if (auto* image = dynamic_cast<const Image*>(c)) {
       DrawImage(*image, target, project, 1);
     } else if (auto* raw = dynamic_cast<const RawImage*>(c)) {
       DrawRawImage(*raw, target, project, 1);
