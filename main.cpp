@@ -19,11 +19,14 @@
 #include "engine/base/log.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/world.h"
+#include "gameplay/battle_scene.h"
+#include "screens/delete_account_scene.h"
 #include "screens/login_deep_link_handler.h"
 #include "screens/menu_scenes.h"
 #include "screens/screen_scenes.h"
 #include "screens/settings_scene.h"
 #include "store/game_scene_store.h"
+#include "store/store_scene.h"
 
 namespace {
 
@@ -90,9 +93,12 @@ int main(int argc, char** argv) {
     }
   }
   RegisterGameScene(GameSceneStoreLinks());
+  RegisterBattleScene(GameSceneStoreLinks());
   RegisterMenuScenes();
   RegisterLoginScenes();
   RegisterSettingsScene();
+  RegisterStoreScene();
+  RegisterDeleteAccountScene();
   eng::SceneRegistry::Register("Main", [openScreen](eng::Scene& scene) {
     Main* main = BuildMainScene(scene);
     AddInAppPurchases(*main);

@@ -57,8 +57,11 @@ bool FingerNode::UpdateNode(eng::Vec2 own, eng::Vec2 other, const eng::Animation
     mGradientT = 0;
   } else if (d1 > r) {
     mGradientT = 1;
-  } else {
+  } else if (d1 + d2 > 0) {
     mGradientT = d1 / (d1 + d2);
+  } else {
+    // Both fingers right on the node: an even blend, not 0 / 0.
+    mGradientT = 0.5f;
   }
   mHighlightT = eng::Clamp01(curve.Evaluate(eng::Clamp01((r - m) / r)));
   return true;

@@ -11,6 +11,8 @@
 #include "engine/ui/text_label.h"
 #include "engine/ui/vector_image.h"
 #include "engine/scene/world.h"
+#include "gameplay/ad_item.h"
+#include "gameplay/ad_item_2x2.h"
 #include "gameplay/bomb_item.h"
 #include "gameplay/bomb_item_3x3.h"
 #include "gameplay/check_point.h"
@@ -32,6 +34,8 @@ constexpr Color kLaserRed{1, 0.2f, 0.1f, 0.6f};
 constexpr Color kCheckGreen{0.2f, 0.8f, 0.35f, 1};
 constexpr Color kHeartRed{0.9f, 0.2f, 0.3f, 1};
 constexpr Color kFingerBlue{0.3f, 0.7f, 1, 0.8f};
+constexpr Color kSponsorGold{0.95f, 0.75f, 0.2f, 1};
+constexpr Color kCookieBrown{0.75f, 0.5f, 0.25f, 1};
 
 GameObject* Root(eng::World& world, GameObject* parent, const char* name) {
   return parent ? parent->CreateChild(name) : world.CreateObject(name);
@@ -207,6 +211,26 @@ GameObject* BuildMultiCheckPoint(eng::World& world, GameObject* parent) {
   return root;
 }
 
+// A sponsor pick-up spanning `span` nodes; the gold square is the template's
+// own picture, shown until (and unless) the sponsor's picture arrives.
+template <class Item>
+GameObject* BuildAdItem(eng::World& world, GameObject* parent, const char* name, float span) {
+  GameObject* root = Root(world, parent, name);
+  const float size = 120 * (span - 1) + kNodeSize;
+  root->rectTransform().SetSizeDelta({size, size});
+  auto* item = root->AddComponent<Item>();
+  item->CanvasUI = root->AddComponent<eng::CanvasGroup>();
+  item->FadeCurve = Rise();
+  GameObject* visual = Box(root, "AdItem", {size * 0.8f, size * 0.8f});
+  visual->SetActive(false);
+  item->ItemObject = visual;
+  item->ItemImage = Fill(visual, kSponsorGold);
+  item->ItemImage->preserveAspect = true;
+  item->ItemHitBox = Box(root, "HitBox", {size, size});
+  item->CountDownLabel = Label(root, "Count", 56);
+  return root;
+}
+
 eng::Prefab Burst(const char* name, Color color, int count) {
   return [name, color, count](eng::World& world, GameObject* parent) {
     GameObject* root = Root(world, parent, name);
@@ -235,10 +259,17 @@ void Register() {
   Resources::RegisterPrefab(paths.at(ItemType::Bomb), BuildMultiBomb);
   Resources::RegisterPrefab(paths.at(ItemType::CheckPt_3x3), BuildCheckPoint3x3);
   Resources::RegisterPrefab(paths.at(ItemType::CheckPoint), BuildMultiCheckPoint);
+  Resources::RegisterPrefab(paths.at(ItemType::AdItem_3x3), [](eng::World& w, GameObject* p) {
+    return BuildAdItem<AdItem>(w, p, "AdItem_3x3", 3);
+  });
+  Resources::RegisterPrefab(paths.at(ItemType::AdItem_2x2), [](eng::World& w, GameObject* p) {
+    return BuildAdItem<AdItem_2x2>(w, p, "AdItem_2x2", 2);
+  });
   Resources::RegisterPrefab(LifeHandler::kHeartDeathEffect, Burst("DeathAnimation_Heart", kHeartRed, 10));
   Resources::RegisterPrefab(BombItem_3x3::kDeathEffect, Burst("DeathAnimation_Bomb", kBombRed, 16));
   Resources::RegisterPrefab(CheckPoint_3x3::kDeathEffect, Burst("DeathAnimation_CheckPt", kCheckGreen, 12));
   Resources::RegisterPrefab(kPlayerDeathEffect, Burst("DeathAnimation_Player", kFingerBlue, 20));
+  Resources::RegisterPrefab(AdItem::kDeathEffect, Burst("DeathAnimation_Cookie", kCookieBrown, 14));
 }
 
 eng::Image* Fill(eng::GameObject* object, eng::Color color) {

@@ -1,5 +1,5 @@
 // The packaged object templates of the play field: the grid node, the heart,
-// the finger, the five grid items and the death effects, drawn as plain
+// the finger, the seven grid items and the death effects, drawn as plain
 // coloured shapes and labels.
 #pragma once
 
@@ -16,8 +16,7 @@ inline constexpr const char* kPlayerDeathEffect = "ParticleSystems/DeathAnimatio
 inline constexpr float kNodeSize = 100;
 inline constexpr float kHeartSize = 80;
 
-// Registers every template (idempotent). The sponsor items' templates are
-// not among them yet: the spawner logs an error for those types.
+// Registers every template (idempotent).
 void Register();
 
 // A plain colour image on `object` that lets pointers through.

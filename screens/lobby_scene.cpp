@@ -270,8 +270,11 @@ void RegisterLobbyScene() {
     state->PtsAmount = ui::Label(panel, "CookiePrice", "300", {0, -355}, {760, 60}, 34);
     state->StoreFailedLabel =
         ui::Label(panel, "StoreFailed", "", {0, -430}, {900, 70}, 32, TextAnchor::MiddleCenter, ui::kError);
-    ui::MakeButton(panel, "CloseBtn", L::getLocalization("lobby_close"), {0, -550}, {500, 110}, ui::kPaper,
+    ui::MakeButton(panel, "CloseBtn", L::getLocalization("lobby_close"), {-230, -550}, {420, 110}, ui::kPaper,
                    Call(screen, &LobbyState::CloseStore));
+    state->StoreScreenBtn = ui::MakeButton(panel, "StoreScreenBtn", L::getLocalization("lobby_store_screen"),
+                                           {230, -550}, {420, 110}, ui::kAccent,
+                                           Call(screen, &LobbyState::OpenStoreScreen));
     panel->SetActive(false);
   });
 }

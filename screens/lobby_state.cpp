@@ -100,6 +100,7 @@ void LobbyState::RefreshPlayerInfo() {
   if (PlayersRemaing) PlayersRemaing->text = "#" + eng::FormatN0(P::sActivePlayers);
   if (PtsAmount) PtsAmount->text = std::to_string(P::PointsForLife);
   UpdateStoreButtons(P::sNumOfLives, P::sCookies);
+  if (StoreScreenBtn) StoreScreenBtn->SetInteractable(P::StoreModeEnabled);
 }
 
 void LobbyState::UpdateStoreButtons(int lives, int cookies) {
@@ -133,6 +134,10 @@ eng::Routine LobbyState::GetPlayerInfo() {
 
 void LobbyState::CloseStore() {
   if (StoreUI) StoreUI->SetActive(false);
+}
+
+void LobbyState::OpenStoreScreen() {
+  StateManager::LoadState(StateID::Store, std::make_shared<BoxedConfig<StateID>>(StateID::Lobby));
 }
 
 void LobbyState::AttemptPurchaseWithCookies() {

@@ -44,6 +44,9 @@ class LobbyState : public State {
   eng::Ref<eng::TextLabel> PlayerOneUsername;
   eng::Ref<eng::TextLabel> PlayersRemaing;
   eng::Ref<eng::TextLabel> PtsAmount;
+  // The way from the store panel to the store screen; on while the server's
+  // store switch is.
+  eng::Ref<eng::Button> StoreScreenBtn;
 
   void InitState(StateConfigPtr config) override;
   void OnCompleteStartAnimation() override;
@@ -54,6 +57,8 @@ class LobbyState : public State {
   void UpdateStoreButtons(int lives, int cookies);
   void OpenStore();
   void CloseStore();
+  // Opens the store screen, which returns to the lobby.
+  void OpenStoreScreen();
   void AttemptPurchaseWithCookies();
   void OnPurchasedItemSuccess();
   void OnPurchasedItemFail(const std::string& error);

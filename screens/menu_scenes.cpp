@@ -184,7 +184,10 @@ void BuildMainMenu(eng::Scene& scene) {
   auto battle = Btn(hand, "BattleMode", "", -250, -200, 440, 200, kBlue, menu, call(&MainMenuState::GoToBattleMode), 40);
   menu->BattleModeBtn = battle.button;
   menu->BattleModeSubtext = battle.label;
-  auto store = Btn(hand, "StoreMode", "", 250, -200, 440, 200, kBlue, menu, [] {}, 40);
+  // The store returns to the menu, its default.
+  auto store = Btn(hand, "StoreMode", "", 250, -200, 440, 200, kBlue, menu, [] {
+    StateManager::LoadState(StateID::Store, nullptr);
+  }, 40);
   menu->StoreModeBtn = store.button;
   menu->StoreModeSubtext = store.label;
   LBtn(hand, "ShowPromo", "scene_promo_codes", 0, -420, 760, 130, kPink, menu, call(&MainMenuState::ShowPage_PromoAndShare));

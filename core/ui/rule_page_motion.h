@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/base/animation_curve.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/base/math.h"
 #include "engine/scene/ref.h"
 #include "engine/scene/routine.h"
@@ -27,9 +28,10 @@ struct RulePageMotion {
   // Places the page at MoveInPos, transparent and active, then each frame
   // fades it by FadeCurve and moves it towards TargetPos by MoveInCurve
   // (unclamped, so a curve may overshoot); ends at alpha 1 on TargetPos.
-  // A missing page ends the routine at once.
-  eng::Routine AnimateIn(eng::Ref<RuleItem> page) const;
+  // A missing page ends the routine at once. `alongside`, when given, takes
+  // the page's alpha at every step (a header that fades with each page).
+  eng::Routine AnimateIn(eng::Ref<RuleItem> page, eng::Ref<eng::CanvasGroup> alongside = {}) const;
   // From TargetPos towards MoveOutPos by MoveOutCurve, alpha FadeCurve(1 - t);
-  // ends on MoveOutPos with the page deactivated.
-  eng::Routine AnimateOut(eng::Ref<RuleItem> page) const;
+  // ends on MoveOutPos with the page deactivated (and `alongside` at alpha 0).
+  eng::Routine AnimateOut(eng::Ref<RuleItem> page, eng::Ref<eng::CanvasGroup> alongside = {}) const;
 };

@@ -44,11 +44,16 @@ TEST(FingerNode, TwoFingerBlend) {
       {"only own", 50, 301, true, 0, 0.5f + 0.5f * (250.0f / 300.0f)},
       {"only the opponent", 301, 0, true, 1, 1},
       {"neither", 301, 400, false, 1, 0},  // the gradient keeps its last value
+      {"both fingers on the node", 0, 0, true, 0.5f, 1},  // an even blend, no 0 / 0
   };
   for (const Case& c : cases) {
     EXPECT_EQ(node->UpdateNode(at + Vec2(c.own, 0), at + Vec2(0, c.other), Ramp()), c.lit) << c.name;
     EXPECT_NEAR(node->gradientT(), c.gradient, 1e-5) << c.name;
     EXPECT_NEAR(node->highlightT(), c.highlight, 1e-5) << c.name;
+    node->UpdateHighligtColor();
+    const eng::Color shown = node->GetHighlightColor();
+    EXPECT_TRUE(std::isfinite(shown.r) && std::isfinite(shown.g) && std::isfinite(shown.b) && std::isfinite(shown.a))
+        << c.name;
   }
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/base/random.h"
+#include "gameplay/ad_item_2x2.h"
 #include "gameplay/check_point_3x3.h"
 #include "tests/gameplay/play_field.h"
 
@@ -174,7 +175,10 @@ TEST(ItemSpawner, SpawnWritesTheClampBackIntoTheSharedRecord) {
 TEST(ItemSpawner, SponsorAndUnknownTypes) {
   PlayField f;
   f.spawner->SpawnItem(R"({"type":4,"x":2,"y":2})");
-  EXPECT_TRUE(f.host.log().Contains(eng::LogLevel::Error, "No template for AdItem_2x2"));
+  ASSERT_EQ(f.spawner->ActiveItems().size(), 1u);
+  EXPECT_NE(dynamic_cast<AdItem_2x2*>(f.spawner->ActiveItems()[0].get()), nullptr);
+  f.spawner->DestryoActiveItems();
+  f.host.RunFor(1);  // the item and its cookie effect are gone
   f.host.log().Clear();
   f.spawner->SpawnItem(R"({"type":7})");
   EXPECT_TRUE(f.host.log().lines().empty());  // no path: nothing, silently

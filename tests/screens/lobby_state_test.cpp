@@ -50,6 +50,12 @@ TEST_F(LobbyTest, StoreButtonsFollowLivesAndCookies) {
   P::sActivePlayers = 1234567;
   lobby->RefreshPlayerInfo();
   EXPECT_EQ(lobby->PlayersRemaing->text, "#1,234,567");
+  // The way on to the store screen follows the server's store switch.
+  for (bool storeSwitch : {false, true}) {
+    P::StoreModeEnabled = storeSwitch;
+    lobby->RefreshPlayerInfo();
+    EXPECT_EQ(lobby->StoreScreenBtn->interactable(), storeSwitch);
+  }
 }
 
 TEST_F(LobbyTest, BattleCountsDownFourSecondsThenAsksForTheBattle) {

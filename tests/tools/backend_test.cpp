@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -272,9 +273,10 @@ TEST_F(BackendTest, CookiePurchaseSpendsCookiesAndRefusesWithoutEnough) {
 TEST_F(BackendTest, BattleRelaysOpponentSamplesAndPaysTheResultOnce) {
   Start("pregame");
   const std::string token = SignUp("fay");
+  Admin({{"show", {{"battle_mode", false}}}});
   EXPECT_EQ(Post("battle/join", "battle/join", {{"token", token}, {"username", "fay"}, {"cookies", 0}})
                 .value("error", ""),
-            "Battle mode is switched off");  // the demo's default until the battle screen exists
+            "Battle mode is switched off");
   Admin({{"show", {{"battle_mode", true}}}});
   json joined = Ok("battle/join", {{"token", token}, {"username", "fay"}, {"cookies", 0}});
   const std::string session = joined.value("battle_sessionId", "");
@@ -295,7 +297,8 @@ TEST_F(BackendTest, BattleRelaysOpponentSamplesAndPaysTheResultOnce) {
   }
   EXPECT_FALSE(ping["gameover"].get<bool>());
 
-  Ok("battle/cookie", {{"token", token}, {"battle_sessionId", session}});
+  // A pick-up is credited at once.
+  EXPECT_EQ(Ok("battle/cookie", {{"token", token}, {"battle_sessionId", session}})["cookies"], 5);
   // Fresh battle: the opponent is still in and 300 s have not passed, so a claimed tie is a loss.
   const json request = {{"token", token}, {"battle_sessionId", session}, {"tied", true}};
   json result = Ok("battle/result", request);
@@ -303,6 +306,103 @@ TEST_F(BackendTest, BattleRelaysOpponentSamplesAndPaysTheResultOnce) {
   EXPECT_EQ(result["bonus_cookies"], 5);
   EXPECT_EQ(result["cookies"], 5);
   EXPECT_EQ(Ok("battle/result", request)["cookies"], 5);
+}
+
+TEST_F(BackendTest, TheDemoShowOffersBattles) {
+  Start("pregame");
+  const std::string token = SignUp("gus");
+  EXPECT_FALSE(Ok("battle/join", {{"token", token}, {"username", "gus"}, {"cookies", 0}})
+                   .value("battle_sessionId", "")
+                   .empty());
+}
+
+TEST_F(BackendTest, ANewDemoShowTurnsBattlesOnOverAnOldStateFile) {
+  {
+    std::ofstream old(state_);
+    old << R"({"show": {"battle_mode": false}})";
+  }
+  server_ = std::make_unique<BackendProcess>(std::vector<std::string>{
+      "--port", "0", "--state", state_, "--show-in", "300", "--log", (dir_ / "backend.log").string()});
+  ASSERT_GT(server_->port(), 0);
+  client_ = std::make_unique<httplib::Client>("127.0.0.1", server_->port());
+  const std::string token = SignUp("kit");
+  EXPECT_FALSE(Ok("battle/join", {{"token", token}, {"username", "kit"}, {"cookies", 0}})
+                   .value("battle_sessionId", "")
+                   .empty());
+}
+
+TEST_F(BackendTest, TheOpponentGlidesOverTheGridOneSampleEveryQuarterSecond) {
+  Start("pregame");
+  const std::string token = SignUp("hal");
+  const std::string session =
+      Ok("battle/join", {{"token", token}, {"username", "hal"}, {"cookies", 0}}).value("battle_sessionId", "");
+  Admin({{"battles", {{session, {{"opponent_out_after", 1e6}}}}}});
+  double lastX = 0, lastY = 0;
+  bool first = true, moved = false;
+  for (int ping = 0; ping < 12; ++ping) {
+    json reply = Ok("battle/ping", {{"token", token}, {"battle_sessionId", session}, {"position", "[]"}});
+    EXPECT_EQ(reply["ping_rate"], 1.0);
+    json samples = json::parse(reply.value("position", ""), nullptr, false);
+    ASSERT_TRUE(samples.is_array());
+    ASSERT_EQ(samples.size(), 4u) << "one ping period at the sample rate";
+    for (const auto& s : samples) {
+      const double x = s["x"].get<double>(), y = s["y"].get<double>();
+      EXPECT_EQ(s["t"], 0.25);
+      EXPECT_GE(x, -300);
+      EXPECT_LE(x, 300);
+      EXPECT_GE(y, -480);
+      EXPECT_LE(y, 480);
+      if (!first) {
+        // A finger held on glass: no jumps between two samples.
+        EXPECT_LE(std::hypot(x - lastX, y - lastY), 450 * 0.25 + 1);
+        moved = moved || x != lastX || y != lastY;
+      }
+      first = false;
+      lastX = x;
+      lastY = y;
+    }
+  }
+  EXPECT_TRUE(moved);
+}
+
+TEST_F(BackendTest, BattleResultTable) {
+  struct Case {
+    const char* name;
+    double opponentOutAfter;
+    double secondsIn;
+    bool tied;
+    int result;
+    int cookies;
+  };
+  const Case cases[] = {
+      {"opponent lifted first", 0, 20, false, 2, 10},
+      {"timer ran out", 1e6, 320, true, 1, 5},
+      {"tie claimed too early", 1e6, 100, true, 0, 0},
+      {"player lifted first", 1e6, 60, false, 0, 0},
+  };
+  Start("pregame");
+  Admin({{"show", {{"winning_cookies", 10}, {"tie_cookies", 5}, {"lose_cookies", 0}}}});
+  const std::string token = SignUp("ivy");
+  int expected = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string session =
+        Ok("battle/join", {{"token", token}, {"username", "ivy"}, {"cookies", 0}}).value("battle_sessionId", "");
+    json set = Admin({{"battles", {{session, {{"opponent_out_after", c.opponentOutAfter}, {"seconds_in", c.secondsIn}}}}}});
+    EXPECT_EQ(set.value("error", ""), "");
+    const bool opponentOut = c.opponentOutAfter == 0;
+    EXPECT_EQ(Ok("battle/ping", {{"token", token}, {"battle_sessionId", session}, {"position", "[]"}})["gameover"],
+              opponentOut);
+    const json request = {{"token", token}, {"battle_sessionId", session}, {"tied", c.tied}};
+    json result = Ok("battle/result", request);
+    expected += c.cookies;
+    EXPECT_EQ(result["battle_result"], c.result);
+    EXPECT_EQ(result["cookies_value"], c.cookies);
+    EXPECT_EQ(result["cookies"], expected);
+    EXPECT_EQ(Ok("battle/result", request)["cookies"], expected) << "paid once";
+    EXPECT_TRUE(Ok("battle/ping", {{"token", token}, {"battle_sessionId", session}, {"position", "[]"}})["gameover"]);
+  }
+  EXPECT_NE(Admin({{"battles", {{"nope", {{"opponent_out_after", 1}}}}}}).value("error", ""), "");
 }
 
 TEST_F(BackendTest, MultipartFormsWorkAndBadPayloadsAreErrors) {

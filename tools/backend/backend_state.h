@@ -65,6 +65,9 @@ struct Battle {
   double opponent_out_after = 0;  // seconds after the join when the simulated opponent lifts
   double opponent_x = 0;
   double opponent_y = 0;
+  double waypoint_x = 0;          // where the simulated finger is heading, and how fast
+  double waypoint_y = 0;
+  double opponent_speed = 0;      // position units per second
   int pings = 0;
   int samples_received = 0;
   int bonus_pickups = 0;
@@ -86,8 +89,8 @@ struct Show {
   std::string phase_pin;      // "pregame", "lobby", "live", "gameover" or empty for the schedule
   int show_id = 1;
   int prize = 100000;
-  bool battle_mode = false;  // off until the battle screen exists
-  bool store_mode = false;   // off until the store screen exists
+  bool battle_mode = true;   // the demo show offers battles before it starts
+  bool store_mode = true;    // and the store
   bool ads_enabled = true;
   bool instant_verify = false;  // sign-in type "v": create answers as verified
   bool sms_sign_in = true;      // the "auth" switches sent in "settings"
@@ -111,7 +114,8 @@ NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Player, token, auth_token, usern
                                                 last_sync_offset, last_sync_server_time, last_sync_time, show_id, in_event, eliminated, winner, buyins_used,
                                                 pending_flush)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Battle, id, token, opponent_username, opponent_cookies, joined_at_ms,
-                                                opponent_out_after, opponent_x, opponent_y, pings, samples_received,
+                                                opponent_out_after, opponent_x, opponent_y, waypoint_x, waypoint_y,
+                                                opponent_speed, pings, samples_received,
                                                 bonus_pickups, player_out, result, cookies_value, bonus_cookies)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Purchase, token, sku, lives_granted, at)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Show, start_time, phase_pin, show_id, prize, battle_mode, store_mode,

@@ -6,7 +6,7 @@
 //   "listening on 127.0.0.1:PORT". Only 127.0.0.1 is ever bound.
 //   --state FILE keeps the state as JSON (created when missing, rewritten atomically after each change);
 //   without it the state lives in "tovalin-backend-state.json" in the working folder.
-//   --show-in S puts the show's start S seconds ahead (new show). The schedule: pregame until 120 s
+//   --show-in S puts the show's start S seconds ahead (new show, battles on). The schedule: pregame until 120 s
 //   before the start, lobby for those 120 s, live for 600 s from the start, gameover afterwards.
 //   --phase pins the phase instead of the schedule (the start time still drives the game clock).
 //   --log FILE writes the request log there instead of stderr. Credentials ("token", "auth_token",
@@ -55,10 +55,11 @@
 // |                   |                                            |                                              | an empty token (not signed in) is accepted with an empty result. |
 // | battle/join       | token, username, cookies                   | battle_sessionId, oppenent_username,         | Battle mode on and pregame only. A simulated opponent that lifts its |
 // |                   |                                            | oppenent_cookies                             | finger 40..400 s after the join. |
-// | battle/ping       | battle_sessionId, token, position          | position (JSON text of s,t,x,y samples),     | Four opponent samples per 1 s on the grid; gameover once the |
+// | battle/ping       | battle_sessionId, token, position          | position (JSON text of s,t,x,y samples),     | Four samples per 1 s ping, 0.25 s apart, gliding between spots; |
 // |                   |                                            | ping_rate, gameover                          | opponent lifted, the player was out or the result is decided. |
 // | battle/eliminate  | battle_sessionId, token                    | gameover                                     | Marks the player out of the battle. |
-// | battle/cookie     | battle_sessionId, token                    | bonus_cookies                                | One bonus pick-up (BonusCookieAmount), at most 20 per battle. |
+// | battle/cookie     | battle_sessionId, token                    | bonus_cookies, cookies                       | One pick-up, its BonusCookieAmount credited at once; at most 20 |
+// |                   |                                            |                                              | per battle, none once the result is decided. |
 // | battle/result     | battle_sessionId, token, tied              | battle_result, cookies_value, bonus_cookies, | Win (2) when the opponent lifted first; Tie (1) when "tied" and 300 s |
 // |                   |                                            | cookies                                      | passed; else Lose (0). Pays once; a retry repeats the same answer. |
 // | purchase/item     | token, sku, receipt {transactionID,        | lives, cookies                               | Known sku, receipt with transaction id, hasReceipt and the store's |
@@ -76,7 +77,8 @@
 //
 // Admin (127.0.0.1 only): GET /admin/state (whole state plus "phase"); POST /admin/state with a JSON
 // object of any of "phase" ("schedule" unpins), "show_in", "start_time", "new_show", "show" {fields},
-// "players" {username: {fields}}, "promos" {code: {"cookies": n, "lives": n}}, "flush" {username: {flush
+// "players" {username: {fields}}, "battles" {session id: {fields, or "seconds_in": seconds since the
+// join}}, "promos" {code: {"cookies": n, "lives": n}}, "flush" {username: {flush
 // object, e.g. "log_out_user": true}} (sent once with that player's next "player" reply); GET /admin/last-code?user=NAME.
 #include <signal.h>
 #include <sys/prctl.h>
@@ -170,6 +172,10 @@ int main(int argc, char** argv) {
     if (opts.has_show_in) {
       show.start_time = b.Now() + static_cast<int64_t>(opts.show_in);
       ++show.show_id;
+      // A new demo show offers battles and the store, even when the state
+      // file was written by an older backend with them off.
+      show.battle_mode = true;
+      show.store_mode = true;
     }
     if (!opts.phase.empty()) show.phase_pin = opts.phase;
     b.Save();

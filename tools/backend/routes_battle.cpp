@@ -1,5 +1,5 @@
-// Battle routes of the stand-in backend: a simulated opponent finger that wanders the grid and
-// lifts at a random moment, and the win/tie/lose decision with the cookies it pays.
+// Battle routes of the stand-in backend: a simulated opponent finger that glides over the grid and
+// lifts at a random moment, the bonus pick-ups, and the win/tie/lose decision with the cookies it pays.
 #include <algorithm>
 #include <cmath>
 
@@ -8,10 +8,13 @@
 namespace backend {
 namespace {
 
-// Grid space of the node positions: 7 columns by 10 rows, 120 apart, node (0, 0) at (-360, -540).
-constexpr double kGridMinX = -360, kGridMaxX = 360, kGridMinY = -540, kGridMaxY = 540;
+// Where a finger can be drawn on the client's grid: half a node inside the outermost node centres
+// (7 columns by 10 rows, 120 apart, node (0, 0) at (-360, -540)).
+constexpr double kFingerMinX = -300, kFingerMaxX = 300, kFingerMinY = -480, kFingerMaxY = 480;
 constexpr double kBattlePingRate = 1.0;
 constexpr double kSampleInterval = 0.25;
+// A held finger drifts from spot to spot at a calm pace, now and then faster.
+constexpr double kMinOpponentSpeed = 150, kMaxOpponentSpeed = 450;
 constexpr int kBattleLose = 0, kBattleTie = 1, kBattleWin = 2;
 
 const char* const kOpponentNames[] = {"Player2", "FingerFox", "TapTitan", "GridGhost", "SteadyHand"};
@@ -35,16 +38,30 @@ Battle* FindBattle(Backend& b, const json& in, const Player& p, std::string* err
   return &it->second;
 }
 
-// One ping period of opponent samples: a random walk that keeps inside the grid.
+void PickWaypoint(Backend& b, Battle& battle) {
+  battle.waypoint_x = std::round(b.RandomReal(kFingerMinX, kFingerMaxX));
+  battle.waypoint_y = std::round(b.RandomReal(kFingerMinY, kFingerMaxY));
+  battle.opponent_speed = b.RandomReal(kMinOpponentSpeed, kMaxOpponentSpeed);
+}
+
+// One ping period of opponent samples, one per sample interval: the finger glides in straight
+// lines toward a spot on the grid and, once there, heads for the next one.
 json OpponentSamples(Backend& b, Battle& battle) {
   json list = json::array();
   for (double t = 0; t < kBattlePingRate; t += kSampleInterval) {
-    const double nx = std::clamp(battle.opponent_x + b.RandomReal(-120, 120), kGridMinX, kGridMaxX);
-    const double ny = std::clamp(battle.opponent_y + b.RandomReal(-120, 120), kGridMinY, kGridMaxY);
-    const double dist = std::hypot(nx - battle.opponent_x, ny - battle.opponent_y);
-    battle.opponent_x = std::round(nx);
-    battle.opponent_y = std::round(ny);
-    list.push_back({{"s", dist / 120.0 / kSampleInterval},
+    double step = battle.opponent_speed * kSampleInterval;
+    double dx = battle.waypoint_x - battle.opponent_x;
+    double dy = battle.waypoint_y - battle.opponent_y;
+    double left = std::hypot(dx, dy);
+    if (left <= step || battle.opponent_speed <= 0) {
+      battle.opponent_x = battle.waypoint_x;
+      battle.opponent_y = battle.waypoint_y;
+      PickWaypoint(b, battle);
+    } else {
+      battle.opponent_x = std::round(battle.opponent_x + dx / left * step);
+      battle.opponent_y = std::round(battle.opponent_y + dy / left * step);
+    }
+    list.push_back({{"s", std::min(left, step) / kSampleInterval},
                     {"t", kSampleInterval},
                     {"x", battle.opponent_x},
                     {"y", battle.opponent_y}});
@@ -69,6 +86,9 @@ Reply Join(Backend& b, const json& in) {
   // Counted from the join, so the 10 s place-your-finger countdown comes first; past the
   // 300 s battle timer the opponent never lifts and the battle ends in a tie.
   battle.opponent_out_after = b.RandomReal(40, 400);
+  battle.opponent_x = std::round(b.RandomReal(kFingerMinX, kFingerMaxX) / 2);
+  battle.opponent_y = std::round(b.RandomReal(kFingerMinY, kFingerMaxY) / 2);
+  PickWaypoint(b, battle);
   Reply r;
   r.changed = true;
   r.result["battle_sessionId"] = battle.id;
@@ -117,10 +137,13 @@ Reply Cookie(Backend& b, const json& in) {
   if (battle == nullptr) return Reply::Fail(error);
   if (battle->result >= 0) return Reply::Fail("The battle is over");
   if (battle->bonus_pickups >= kMaxBonusPickupsPerBattle) return Reply::Fail("No more bonus cookies in this battle");
+  // Each request is one pick-up, credited at once; the result only reports the sum.
   ++battle->bonus_pickups;
+  p->cookies += b.state().show.bonus_cookies;
   Reply r;
   r.changed = true;
   r.result["bonus_cookies"] = battle->bonus_pickups * b.state().show.bonus_cookies;
+  r.result["cookies"] = p->cookies;
   return r;
 }
 
@@ -139,7 +162,7 @@ Reply Result(Backend& b, const json& in) {
     if (opponent_out && !battle->player_out) {
       battle->result = kBattleWin;
       battle->cookies_value = show.winning_cookies;
-    } else if (tied && !battle->player_out && SecondsIn(b, *battle) >= kBattleLength) {
+    } else if (tied && !battle->player_out && !opponent_out && SecondsIn(b, *battle) >= kBattleLength) {
       battle->result = kBattleTie;
       battle->cookies_value = show.tie_cookies;
     } else {
@@ -147,7 +170,7 @@ Reply Result(Backend& b, const json& in) {
       battle->cookies_value = show.lose_cookies;
     }
     battle->bonus_cookies = battle->bonus_pickups * show.bonus_cookies;
-    p->cookies += battle->cookies_value + battle->bonus_cookies;
+    p->cookies += battle->cookies_value;
     ++p->battle_count;
     r.changed = true;
   }

@@ -81,6 +81,30 @@ std::string ApplyAdmin(Backend& b, State& st, const json& body) {
       p->pending_flush = it.value().dump();
     }
   }
+  if (body.contains("battles")) {
+    const json& battles = body.at("battles");
+    if (!battles.is_object()) return "battles must map battle session ids to fields";
+    for (auto it = battles.begin(); it != battles.end(); ++it) {
+      auto found = st.battles.find(it.key());
+      if (found == st.battles.end()) return "unknown battle " + it.key();
+      json patch = it.value();
+      if (!patch.is_object()) return "the fields of battle " + it.key() + " must be a JSON object";
+      Battle& battle = found->second;
+      // "seconds_in" moves the join back, so a test can reach the end of a
+      // battle's 300 s without waiting for them.
+      if (patch.contains("seconds_in")) {
+        const double seconds = std::clamp(AsDouble(patch, "seconds_in", 0), 0.0, kMaxSeconds);
+        battle.joined_at_ms = b.NowMs() - static_cast<int64_t>(seconds * 1000);
+        patch.erase("seconds_in");
+      }
+      json bj = battle;
+      if (std::string e = CheckIntegers(bj, patch); !e.empty()) return e + " for battle " + it.key();
+      bj.merge_patch(patch);
+      bj["id"] = battle.id;  // the map key
+      bj["token"] = battle.token;
+      battle = bj.get<Battle>();
+    }
+  }
   if (body.contains("promos")) {
     for (auto it = body.at("promos").begin(); it != body.at("promos").end(); ++it) st.promos[it.key()] = it.value();
   }
