@@ -23,6 +23,9 @@
 #include "screens/screen_widgets.h"
 #include "screens/stats_state.h"
 #include "screens/ui_factory.h"
+#include "engine/ui/control_look.h"
+#include "engine/ui/shape.h"
+#include "engine/ui/vector_image.h"
 #include "store/pop_up_drawer.h"
 
 namespace {
@@ -62,6 +65,23 @@ eng::Image* Box(eng::GameObject* parent, const std::string& name, eng::Color col
   return image;
 }
 
+// A rounded card of `size` centred in its parent.
+eng::Image* Card(eng::GameObject* parent, const std::string& name, eng::Color color, eng::Vec2 size) {
+  eng::GameObject* o = At(parent->CreateChild(name), 0, 0, size.x, size.y);
+  auto* card = o->AddComponent<eng::ShapeImage>();
+  card->style.radius = 48;
+  card->color = color;
+  card->raycastTarget = false;
+  return card;
+}
+
+// Our art, fitted into a square of `side` centred at (x, y).
+eng::VectorGraphic* Picture(eng::GameObject* parent, const char* path, float x, float y, float side) {
+  auto* art = At(parent->CreateChild("Picture"), x, y, side, side)->AddComponent<eng::VectorGraphic>();
+  art->path = path;
+  return art;
+}
+
 eng::TextLabel* Text(eng::GameObject* parent, const std::string& name, const std::string& text, float size,
                      float x, float y, float w, float h, eng::Color color = eng::Color::White(),
                      eng::TextAnchor align = eng::TextAnchor::MiddleCenter) {
@@ -83,12 +103,12 @@ BuiltButton Btn(eng::GameObject* parent, const std::string& name, const std::str
                 float h, eng::Color color, const eng::Object* owner, std::function<void()> onClick,
                 float fontSize = 48) {
   eng::GameObject* o = At(parent->CreateChild(name), x, y, w, h);
-  auto* image = o->AddComponent<eng::Image>();
-  image->color = color;
+  eng::Image* image = ui::RoundedButtonImage(o, {w, h}, color);
   auto* button = o->AddComponent<eng::Button>();
   button->targetGraphic = image;
   button->onClick.AddPersistentListener(owner, std::move(onClick));
-  auto* label = Text(o, "Label", text, fontSize, 0, 0, w - 20, h - 10);
+  o->AddComponent<eng::PressPunch>()->control = button;
+  auto* label = Text(o, "Label", text, fontSize, 0, 0, w - 20, h - 10, ui::ReadableOn(color));
   return {button, label};
 }
 
@@ -249,6 +269,9 @@ void BuildHowToPlay(eng::Scene& scene) {
   };
   screen->Motion.MoveInPos = {1080, 0, 0};
   screen->Motion.MoveOutPos = {-1080, 0, 0};
+  // One picture a page: the finger held down, what to dodge and touch, the
+  // prize, the reminder's bell (the lives heart stands for staying in).
+  const char* kRulePictures[] = {"Art/finger.svg", "Art/bomb.svg", "Art/cookie.svg", "Art/lives.svg"};
   const char* keys[][3] = {{"instructions_screen_1_title", "instructions_screen_1_body", "instructions_button_next"},
                            {"instructions_screen_2_title", "instructions_screen_2_body", "instructions_button_next"},
                            {"instructions_screen_3_title", "", "instructions_button_next"},
@@ -258,7 +281,8 @@ void BuildHowToPlay(eng::Scene& scene) {
     eng::GameObject* page = Stretch(root->CreateChild("Rule" + std::to_string(n)));
     auto* item = page->AddComponent<RuleItem>();
     item->canvas = page->AddComponent<eng::CanvasGroup>();
-    Box(page, "Card", kPanel)->gameObject().rectTransform().SetSizeDelta({940, 1300});
+    Card(page, "Card", kPanel, {940, 1300});
+    Picture(page, kRulePictures[n], 0, 370, 170);
     item->TitleLabel = Text(page, "Title", "", 72, 0, 520, 880, 160, kGold);
     item->DescriptionLabel = Text(page, "Body", "", 46, 0, 60, 860, 700);
     eng::Ref<RuleItem> itemRef(item);
