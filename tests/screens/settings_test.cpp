@@ -25,6 +25,7 @@
 #include "screens/menu_scenes.h"
 #include "screens/settings_scene.h"
 #include "screens/settings_state.h"
+#include "support/loopback_client.h"
 #include "support/visible_click.h"
 
 namespace {
@@ -62,6 +63,7 @@ class SettingsTest : public screentest::LoginScreensTest {
     StartBackend("pregame");
     Admin({{"show", {{"instant_verify", true}}}});
     httplib::Client client("127.0.0.1", backend->port());
+    test::GenerousTimeouts(client);
     const eng::Json payload = {{"username", "remy"}, {"phone_number", "555 0142"}, {"email", "remy@mail.example"}};
     httplib::Params form{{"requestname", "LoginPlayer"}, {"json", eng::json::Dump(payload)}};
     auto res = client.Post("/v1/player/create", form);
