@@ -109,6 +109,7 @@ GameState* BuildGameScene(eng::Scene& scene, const GameSceneLinks& links, const 
   GameObject* clock =
       Place(root, "EventClock", {0.5f, 1}, {0, -kHeaderInset - 2 * kHeaderHeight}, {900, kHeaderHeight});
   eng::TextLabel* clockLabel = Label(clock, "", kClockFontSize, eng::TextAnchor::MiddleCenter);
+  clockLabel->font = "Display";
   GameObject* remaining = Place(root, "PlayersRemaining", {1, 1}, {-kHeaderInset, -kHeaderInset}, {420, kHeaderHeight});
   screen->PlayersRemaing = Label(remaining, "", kHeaderFontSize, eng::TextAnchor::MiddleRight);
   GameObject* remainingCaption =
@@ -178,6 +179,7 @@ GameState* BuildGameScene(eng::Scene& scene, const GameSceneLinks& links, const 
         eng::TextAnchor::MiddleCenter);
   GameObject* number = Place(overlay, "Number", {0.5f, 0.5f}, {0, 80}, {600, 400});
   countdown->NumberCountDown = Label(number, "10", kCountdownFontSize, eng::TextAnchor::MiddleCenter);
+  countdown->NumberCountDown->font = "Display";
   countdown->NumberTransform = number;
   overlayGroup->alpha = 0;
 

@@ -54,6 +54,7 @@ eng::TextLabel* Label(GameObject* parent, const char* name, float fontSize) {
   auto* label = o->AddComponent<eng::TextLabel>();
   label->text = std::to_string(5);
   label->fontSize = fontSize;
+  label->font = "Display";
   label->alignment = eng::TextAnchor::MiddleCenter;
   label->color = Color::White();
   return label;

@@ -109,6 +109,7 @@ BuiltButton Btn(eng::GameObject* parent, const std::string& name, const std::str
   button->onClick.AddPersistentListener(owner, std::move(onClick));
   o->AddComponent<eng::PressPunch>()->control = button;
   auto* label = Text(o, "Label", text, fontSize, 0, 0, w - 20, h - 10, ui::ReadableOn(color));
+  label->font = "Display";  // captions in capitals; others fall back to the body face
   return {button, label};
 }
 
@@ -167,17 +168,20 @@ void BuildMainMenu(eng::Scene& scene) {
   // Prize, cookies and lives.
   eng::GameObject* info = Stretch(root->CreateChild("PlayerInfo"));
   menu->PlayerInfoCanvas = info->AddComponent<eng::CanvasGroup>();
-  LText(info, "PrizeTitle", "scene_grand_prize", 44, 0, 820, 900, 60, kGold);
+  LText(info, "PrizeTitle", "scene_grand_prize", 44, 0, 820, 900, 60, kGold)->font = "Display";
   // The show status is polled here too, so the menu refreshes itself once
   // the backend answers; the notice says so while it does not.
   root->AddComponent<ShowEventPinger>();
   auto* notice = root->AddComponent<ShowStatusNotice>();
   notice->NoticeLabel = Text(root, "ShowStatusNotice", "", 34, 0, 900, 1000, 50);
   menu->GrandPrizeLabel = Text(info, "GrandPrize", "$0", 110, 0, 720, 900, 130);
-  LText(info, "CookiesTitle", "scene_cookies", 36, -260, 610, 400, 50, kGold);
+  menu->GrandPrizeLabel->font = "Display";
+  LText(info, "CookiesTitle", "scene_cookies", 36, -260, 610, 400, 50, kGold)->font = "Display";
   menu->CookeLabel = Text(info, "Cookies", "0", 64, -260, 545, 400, 80);
-  LText(info, "LivesTitle", "scene_lives", 36, 260, 610, 400, 50, kGold);
+  menu->CookeLabel->font = "Display";
+  LText(info, "LivesTitle", "scene_lives", 36, 260, 610, 400, 50, kGold)->font = "Display";
   menu->LivesLabel = Text(info, "Lives", "0", 64, 260, 545, 400, 80);
+  menu->LivesLabel->font = "Display";
 
   eng::Ref<MainMenuState> self(menu);
   auto call = [self](void (MainMenuState::*method)()) {
@@ -296,6 +300,7 @@ void BuildHowToPlay(eng::Scene& scene) {
     if (n == 2) {
       screen->EventLabel = item->DescriptionLabel;
       screen->PrizeLabel = Text(page, "Prize", "$0", 96, 0, -300, 880, 120, kGold);
+      screen->PrizeLabel->font = "Display";
     }
     if (n == 3) {
       LBtn(page, "Notify", "scene_remind_me", 0, -300, 600, 120, kBlue, screen, call(&HowToPlay::OpenNotificationPrompt));

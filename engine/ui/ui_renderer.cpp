@@ -58,6 +58,32 @@ VAlign VerticalOf(TextAnchor a) {
   }
 }
 
+// Letters the capitals-only display face cannot show as written.
+bool IsLowercase(char32_t c) {
+  return (c >= U'a' && c <= U'z') || (c >= 0xDF && c <= 0xFF && c != 0xF7) ||
+         (c >= 0x100 && c <= 0x17F && (c % 2) == 1);
+}
+
+// The face a label is drawn in: its own when its font names one, except that
+// display text with a lowercase letter, or a character the display font
+// lacks, is drawn in the body face (tags of rich text do not count).
+FontFace FaceOf(FontCache& fonts, const TextLabel& label) {
+  if (label.font == "Mono") return FontFace::Mono;
+  if (label.font != "Display" || fonts.Resolve(FontFace::Display) != FontFace::Display) return FontFace::Sans;
+  bool inTag = false;
+  for (size_t pos = 0; pos < label.text.size();) {
+    const char32_t c = NextCodepoint(label.text, pos);
+    if (label.richText && c == U'<') inTag = true;
+    if (inTag) {
+      if (c == U'>') inTag = false;
+      continue;
+    }
+    if (c == U' ' || c == U'\n') continue;
+    if (IsLowercase(c) || !fonts.HasGlyph(FontFace::Display, c)) return FontFace::Sans;
+  }
+  return FontFace::Display;
+}
+
 std::vector<RichTextRun> PlainRuns(const std::string& text) {
   RichTextRun run{};
   run.text = text;
@@ -90,6 +116,7 @@ class FontTextMeasurer final : public TextMeasurer {
     style.boxWidth = width;
     style.boxHeight = height;
     style.wrap = label.wrapping;
+    style.face = FaceOf(mFonts, label);
     const auto runs = label.richText ? ParseRichText(label.text) : PlainRuns(label.text);
     out.Build(mFonts, runs, style);
   }
@@ -99,6 +126,10 @@ class FontTextMeasurer final : public TextMeasurer {
 struct LabelCache {
   std::shared_ptr<LifeToken> owner;
   std::unique_ptr<RenderedText> text;
+  // The face chosen for this text and font, so it is not chosen every frame.
+  std::string faceText;
+  std::string faceFont;
+  FontFace face = FontFace::Sans;
 };
 
 struct State {
@@ -250,6 +281,12 @@ void DrawLabel(const TextLabel& label, RenderTarget& target, const Projection& p
   style.boxHeight = r.height;
   style.wrap = label.wrapping;
   style.richText = label.richText;
+  if (cache.faceText != label.text || cache.faceFont != label.font) {
+    cache.faceText = label.text;
+    cache.faceFont = label.font;
+    cache.face = FaceOf(*fonts, label);
+  }
+  style.face = cache.face;
   cache.text->Update(*fonts, label.text, style);
   const SharedTexture& tex = cache.text->texture();
   if (!tex || style.boxWidth <= 0 || style.boxHeight <= 0) return;
