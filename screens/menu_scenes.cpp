@@ -176,10 +176,12 @@ void BuildMainMenu(eng::Scene& scene) {
   notice->NoticeLabel = Text(root, "ShowStatusNotice", "", 34, 0, 900, 1000, 50);
   menu->GrandPrizeLabel = Text(info, "GrandPrize", "$0", 110, 0, 720, 900, 130);
   menu->GrandPrizeLabel->font = "Display";
-  LText(info, "CookiesTitle", "scene_cookies", 36, -260, 610, 400, 50, kGold)->font = "Display";
+  LText(info, "CookiesTitle", "scene_cookies", 36, -260, 610, 400, 50)->font = "Display";
+  Picture(info, "Art/cookie.svg", -345, 610, 60);
   menu->CookeLabel = Text(info, "Cookies", "0", 64, -260, 545, 400, 80);
   menu->CookeLabel->font = "Display";
-  LText(info, "LivesTitle", "scene_lives", 36, 260, 610, 400, 50, kGold)->font = "Display";
+  LText(info, "LivesTitle", "scene_lives", 36, 260, 610, 400, 50)->font = "Display";
+  Picture(info, "Art/lives.svg", 190, 610, 60);
   menu->LivesLabel = Text(info, "Lives", "0", 64, 260, 545, 400, 80);
   menu->LivesLabel->font = "Display";
 
@@ -194,7 +196,7 @@ void BuildMainMenu(eng::Scene& scene) {
   eng::GameObject* home = Stretch(root->CreateChild("HomePage"));
   home->AddComponent<eng::CanvasGroup>();
   menu->HubMsgLabel = Text(home, "HubMessage", "", 44, 0, 400, 960, 140);
-  menu->InLabel = Text(home, "InLabel", "", 52, 0, 250, 960, 80, kGold);
+  menu->InLabel = Text(home, "InLabel", "", 52, 0, 250, 960, 80);  // white: gold is too faint on the band
   menu->EventLabel = Text(home, "EventLabel", "", 40, 0, 180, 960, 60);
   // The menu only shows or hides this label; the time left to the show is
   // written by a clock on it.
