@@ -24,6 +24,8 @@
 #include "screens/main_menu_state.h"
 #include "screens/menu_scenes.h"
 #include "screens/settings_scene.h"
+#include "screens/delete_account_scene.h"
+#include "screens/delete_account_state.h"
 #include "screens/settings_state.h"
 #include "support/loopback_client.h"
 #include "support/visible_click.h"
@@ -43,9 +45,7 @@ class SettingsTest : public screentest::LoginScreensTest {
     eng::UiSystem::Install(host->world());
     RegisterMenuScenes();
     RegisterSettingsScene();
-    // The account deletion screen is built elsewhere; a stand-in screen of
-    // that name shows that the request reached the state machine.
-    coretest::RegisterProbeScene("DeleteAccount");
+    RegisterDeleteAccountScene();
     eng::SceneRegistry::Register("TestMain", [](eng::Scene& scene) {
       Main* main = BuildMainScene(scene);
       main->SetupInAppPurchases = [] {};
@@ -219,17 +219,18 @@ TEST_F(SettingsTest, TheReminderQuestionAndTheWayToTheAccountDeletionAndBack) {
   EXPECT_NE(Current<SettingsState>(), nullptr);
 
   ASSERT_TRUE(Tap("DeleteAccount"));
-  ASSERT_TRUE(WaitFor([&] {
-    State* shown = Current<State>();
-    return shown != nullptr && shown->StateName == "DeleteAccount";
-  }));
-  EXPECT_TRUE(log().Contains("Load the state: DeleteAccount"));
-  EXPECT_FALSE(SavedSettings::GetString(PrefKeys::AuthToken).empty()) << "asking for the screen deletes nothing";
+  ASSERT_TRUE(WaitFor([&] { return Current<DeleteAccountState>() != nullptr; }));
+  EXPECT_FALSE(SavedSettings::GetString(PrefKeys::AuthToken).empty()) << "opening the screen deletes nothing";
 
-  // The deletion screen's close leads back to the menu, and settings opens again.
-  StateManager::LoadState(StateID::MainMenu, nullptr);
-  ASSERT_TRUE(WaitFor([&] { return Current<MainMenuState>() != nullptr; }));
-  ASSERT_NE(OpenSettingsFromTheMenu(), nullptr);
+  // Keeping the account comes back to the settings, whose close leads to the menu.
+  // The screen takes no press while its first page slides in.
+  ASSERT_TRUE(WaitFor([&] {
+    if (log().Contains("[DeleteAccount] Close DeleteAccount")) return true;
+    (void)Tap("WarningPage/Cancel");
+    return false;
+  }));
+  ASSERT_TRUE(WaitFor([&] { return Current<SettingsState>() != nullptr; }));
+  EXPECT_FALSE(SavedSettings::GetString(PrefKeys::AuthToken).empty());
   ASSERT_TRUE(Tap("Close"));
   ASSERT_TRUE(WaitFor([&] { return Current<MainMenuState>() != nullptr; }));
 }
