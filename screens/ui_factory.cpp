@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "core/text/localize_ui.h"
+#include "core/ui/button_look.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/control_look.h"
@@ -42,7 +43,6 @@ namespace {
 // their own colour; screen-wide backdrops and stretched strips stay square.
 constexpr float kPanelRadius = 36;
 constexpr float kFieldRadius = 24;
-constexpr float kButtonRadius = 56;  // pills up to 112 high, rounded blocks above
 const eng::Rgba8 kShadeTop{255, 255, 255, 255};
 const eng::Rgba8 kShadeBottom{222, 222, 230, 255};
 
@@ -57,29 +57,14 @@ eng::ShapeStyle Rounding(eng::Vec2 size, float radius) {
   return style;
 }
 
-float Luminance(eng::Color c) {
-  auto linear = [](float v) { return v <= 0.03928f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
-  return 0.2126f * linear(c.r) + 0.7152f * linear(c.g) + 0.0722f * linear(c.b);
-}
-
 }  // namespace
 
-float ContrastRatio(eng::Color a, eng::Color b) {
-  const float la = Luminance(a), lb = Luminance(b);
-  return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
-}
+float ContrastRatio(eng::Color a, eng::Color b) { return look::ContrastRatio(a, b); }
 
-eng::Color ReadableOn(eng::Color background) {
-  // A faint glass panel shows the screens' dark backdrop through it.
-  if (background.a < 0.5f) return kPaper;
-  return ContrastRatio(kPaper, background) >= ContrastRatio(kInk, background) ? kPaper : kInk;
-}
+eng::Color ReadableOn(eng::Color background) { return look::ReadableOn(background, kInk, kPaper); }
 
 eng::Image* RoundedButtonImage(eng::GameObject* object, eng::Vec2 size, eng::Color color) {
-  auto* shape = object->AddComponent<eng::ShapeImage>();
-  shape->style = Rounding(size, kButtonRadius);
-  shape->color = color;
-  return shape;
+  return look::RoundedButtonImage(object, size, color);
 }
 
 eng::Image* Panel(eng::GameObject* parent, const std::string& name, eng::Vec2 center, eng::Vec2 size,
@@ -113,7 +98,7 @@ eng::Button* MakeButton(eng::GameObject* parent, const std::string& name, const 
   eng::Image* image = Panel(parent, name, center, size, color);
   auto* button = image->gameObject().AddComponent<eng::Button>();
   button->targetGraphic = image;
-  if (auto* shape = dynamic_cast<eng::ShapeImage*>(image)) shape->style = Rounding(size, kButtonRadius);
+  if (auto* shape = dynamic_cast<eng::ShapeImage*>(image)) shape->style = Rounding(size, look::kButtonRadius);
   image->gameObject().AddComponent<eng::PressPunch>()->control = button;
   if (onClick) button->onClick.AddPersistentListener(nullptr, std::move(onClick));
   eng::TextLabel* text = Label(&image->gameObject(), "Text", caption, {0, 0}, size, type::kButton, eng::TextAnchor::MiddleCenter,
