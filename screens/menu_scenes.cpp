@@ -31,9 +31,9 @@
 namespace {
 
 
-const eng::Color kPink{0.925f, 0.267f, 0.506f, 1};
+const eng::Color kPink{0.80f, 0.13f, 0.38f, 1};  // dark enough for white captions
 const eng::Color kNavy{0.09f, 0.11f, 0.27f, 1};
-const eng::Color kBlue{0.2f, 0.45f, 0.95f, 1};
+const eng::Color kBlue{0.16f, 0.38f, 0.88f, 1};
 const eng::Color kGold{1.0f, 0.8f, 0.25f, 1};
 const eng::Color kPanel{1, 1, 1, 0.12f};
 // Screen pixels a finger must travel sideways to turn a rules page.

@@ -31,7 +31,7 @@ std::string Term(const char* term) { return LocalizationManager::getLocalization
 
 const eng::Color kBackground{0.12f, 0.16f, 0.42f, 1};
 const eng::Color kGold{1.0f, 0.8f, 0.25f, 1};
-const eng::Color kPink{0.925f, 0.267f, 0.506f, 1};
+const eng::Color kPink{0.80f, 0.13f, 0.38f, 1};  // dark enough for white captions
 const eng::Color kPaper{1, 1, 1, 1};
 const eng::Color kInk{0.10f, 0.07f, 0.20f, 1};
 const eng::Color kCard{1, 1, 1, 0.12f};
