@@ -161,6 +161,21 @@ TEST_F(BackendTest, CreateCodeVerifyIssuesAuthTokenOnlyForTheRightCode) {
   EXPECT_EQ(text.find(auth), std::string::npos);
 }
 
+// The client's sample reply ("placeholder") carries the player's token; the
+// request log shows that the field came, not what it held.
+TEST_F(BackendTest, TheSampleReplyFieldIsMaskedInTheLog) {
+  Start("pregame");
+  const std::string token = SignUp("pia");
+  httplib::Params form{{"requestname", "PurchaseWithCookies"},
+                       {"json", json{{"token", token}}.dump()},
+                       {"placeholder", json{{"token", token}, {"lives", 4}}.dump()}};
+  ASSERT_TRUE(client_->Post("/v1/purchase/cookie", form));
+  std::ifstream log(dir_ / "backend.log");
+  std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("\"placeholder\":\"***\""), std::string::npos) << text;
+  EXPECT_EQ(text.find(token), std::string::npos);
+}
+
 TEST_F(BackendTest, UnknownTokenIsAnErrorOnEveryTokenRoute) {
   Start("live");
   struct Case {

@@ -317,7 +317,8 @@ void Backend::Post(httplib::Server& server, const std::string& path, Handler han
     json fields = json::object();
     for (const auto& [name, value] : form) {
       if (name == "json") continue;
-      fields[name] = value;
+      // The client's sample reply carries the player's token.
+      fields[name] = name == "placeholder" ? std::string("***") : value;
     }
     std::string line = "[Request] POST " + path + " requestname=" + FirstValue(form, "requestname") + " json=" +
                        (payload.is_discarded() ? std::string("<not JSON>") : MaskCredentials(payload).dump()) +
