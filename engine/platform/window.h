@@ -29,6 +29,13 @@ class Window {
   void PumpEvents(World& world);
   // Shows `frame`, scaled to fit and centred.
   void Present(const RenderTarget& frame);
+  // True once after the system asked for the window to be painted again (it
+  // was exposed, resized or shown): the last frame must be presented again
+  // even when nothing in it changed.
+  bool TakeRepaintRequest();
+  // How frames reach the screen: "surface" (the window's own pixels, no
+  // renderer at all) or the name of the SDL renderer in use.
+  std::string presentPath() const;
 
  private:
   Window() = default;

@@ -98,8 +98,11 @@ std::unique_ptr<Texture> RasterizeShape(int width, int height, const ShapeStyle&
   return texture;
 }
 
-void DrawNineSlice(RenderTarget& target, const Texture& source, SliceBorder border, RectF dest, float borderScale,
-                   const DrawOptions& options) {
+namespace {
+
+template <class Target>
+void NineSlice(Target& target, const Texture& source, SliceBorder border, RectF dest, float borderScale,
+               const DrawOptions& options) {
   if (dest.w <= 0 || dest.h <= 0) return;
   const int sw = source.width();
   const int sh = source.height();
@@ -131,6 +134,18 @@ void DrawNineSlice(RenderTarget& target, const Texture& source, SliceBorder bord
       target.DrawTexture(source, src, QuadFromRect(dst), options);
     }
   }
+}
+
+}  // namespace
+
+void DrawNineSlice(RenderTarget& target, const Texture& source, SliceBorder border, RectF dest, float borderScale,
+                   const DrawOptions& options) {
+  NineSlice(target, source, border, dest, borderScale, options);
+}
+
+void DrawNineSlice(DrawList& target, const Texture& source, SliceBorder border, RectF dest, float borderScale,
+                   const DrawOptions& options) {
+  NineSlice(target, source, border, dest, borderScale, options);
 }
 
 }  // namespace eng

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "engine/render/draw_list.h"
 #include "engine/render/render_target.h"
 #include "engine/render/texture.h"
 
@@ -57,6 +58,9 @@ struct SliceBorder {
 // corners drawn at `border` times `borderScale` pixels, shrunk evenly when
 // dest is too small for them. Draws nothing for an empty dest.
 void DrawNineSlice(RenderTarget& target, const Texture& source, SliceBorder border, RectF dest, float borderScale = 1,
+                   const DrawOptions& options = {});
+// The same recorded into a draw list.
+void DrawNineSlice(DrawList& target, const Texture& source, SliceBorder border, RectF dest, float borderScale = 1,
                    const DrawOptions& options = {});
 
 }  // namespace eng

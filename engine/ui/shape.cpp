@@ -20,7 +20,7 @@ float Painted::PixelsPerUnit(const Graphic& graphic, int drawnWidth) {
   return w > 0 ? drawnWidth / w : 1;
 }
 
-void ShapeArt::Paint(const Graphic& graphic, const ShapeStyle& style, RenderTarget& target, const Quad& quad,
+void ShapeArt::Paint(const Graphic& graphic, const ShapeStyle& style, DrawList& target, const Quad& quad,
                      const DrawOptions& options) const {
   int width = 0, height = 0;
   Painted::DrawnSize(quad, width, height);
@@ -38,7 +38,7 @@ void ShapeArt::Paint(const Graphic& graphic, const ShapeStyle& style, RenderTarg
   if (mTexture) target.DrawTexture(*mTexture, quad, options);
 }
 
-void NineSliceImage::Paint(RenderTarget& target, const Quad& quad, const DrawOptions& options) const {
+void NineSliceImage::Paint(DrawList& target, const Quad& quad, const DrawOptions& options) const {
   if (!texture) return;
   // Nine-slices are for upright panels; a turned one is drawn as one stretched picture.
   const PointF& tl = quad.corners[0];

@@ -15,7 +15,7 @@ namespace eng {
 // border, softness) are in canvas units of `graphic`'s rectangle.
 class ShapeArt {
  public:
-  void Paint(const Graphic& graphic, const ShapeStyle& style, RenderTarget& target, const Quad& quad,
+  void Paint(const Graphic& graphic, const ShapeStyle& style, DrawList& target, const Quad& quad,
              const DrawOptions& options) const;
   int rasterCount() const { return mRasterCount; }
   const Texture* texture() const { return mTexture.get(); }
@@ -33,7 +33,7 @@ class Shape : public PaintedGraphic {
  public:
   ShapeStyle style;
 
-  void Paint(RenderTarget& target, const Quad& quad, const DrawOptions& options) const override {
+  void Paint(DrawList& target, const Quad& quad, const DrawOptions& options) const override {
     mArt.Paint(*this, style, target, quad, options);
   }
   // How many times the picture was rasterised (for tests of the cache).
@@ -52,7 +52,7 @@ class ShapeImage : public Image, public Painted {
  public:
   ShapeStyle style;
 
-  void Paint(RenderTarget& target, const Quad& quad, const DrawOptions& options) const override {
+  void Paint(DrawList& target, const Quad& quad, const DrawOptions& options) const override {
     mArt.Paint(*this, style, target, quad, options);
   }
   int rasterCount() const { return mArt.rasterCount(); }
@@ -70,7 +70,7 @@ class NineSliceImage : public PaintedGraphic {
   SliceBorder border;
   float borderScale = 1;
 
-  void Paint(RenderTarget& target, const Quad& quad, const DrawOptions& options) const override;
+  void Paint(DrawList& target, const Quad& quad, const DrawOptions& options) const override;
 };
 
 }  // namespace eng

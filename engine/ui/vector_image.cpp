@@ -56,7 +56,7 @@ SharedTexture Picture(const std::string& path, int width, int height) {
 
 }  // namespace
 
-void VectorArt::Paint(const std::string& path, RenderTarget& target, const Quad& quad,
+void VectorArt::Paint(const std::string& path, DrawList& target, const Quad& quad,
                       const DrawOptions& options) const {
   if (path.empty()) return;
   int width = 0, height = 0;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/render/draw_list.h"
 #include "engine/render/render_target.h"
 #include "engine/render/texture.h"
 #include "engine/ui/image.h"
@@ -20,7 +21,7 @@ namespace eng {
 // ("Art/heart_full.svg"). Main thread only.
 class VectorArt {
  public:
-  void Paint(const std::string& path, RenderTarget& target, const Quad& quad, const DrawOptions& options) const;
+  void Paint(const std::string& path, DrawList& target, const Quad& quad, const DrawOptions& options) const;
   // The picture last drawn (null before the first paint or for a bad file).
   const SharedTexture& texture() const { return mTexture; }
 
@@ -41,7 +42,7 @@ class VectorArt {
 class VectorImage : public Image, public Painted {
  public:
   std::string path;
-  void Paint(RenderTarget& target, const Quad& quad, const DrawOptions& options) const override {
+  void Paint(DrawList& target, const Quad& quad, const DrawOptions& options) const override {
     mArt.Paint(path, target, quad, options);
   }
   const SharedTexture& cachedTexture() const { return mArt.texture(); }
@@ -56,7 +57,7 @@ class VectorGraphic : public PaintedGraphic {
  public:
   VectorGraphic() { raycastTarget = false; }
   std::string path;
-  void Paint(RenderTarget& target, const Quad& quad, const DrawOptions& options) const override {
+  void Paint(DrawList& target, const Quad& quad, const DrawOptions& options) const override {
     mArt.Paint(path, target, quad, options);
   }
   const SharedTexture& cachedTexture() const { return mArt.texture(); }

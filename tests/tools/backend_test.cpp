@@ -461,6 +461,21 @@ TEST_F(BackendTest, StatePersistsAcrossARestart) {
   EXPECT_NE(info["auth_token"], "");
 }
 
+TEST_F(BackendTest, TheLastOfABurstOfChangesReachesTheFileOnStop) {
+  Start("pregame");
+  const std::string token = SignUp("ivy");
+  // Writes are gathered a few times a second; a stop right after the burst
+  // must still write the last one.
+  for (int i = 1; i <= 20; ++i) Admin({{"players", {{"ivy", {{"cookies", i}}}}}});
+  ASSERT_EQ(server_->Stop(), 0);
+  std::ifstream in(state_);
+  ASSERT_TRUE(in) << state_;
+  const json saved = json::parse(in, nullptr, false);
+  ASSERT_FALSE(saved.is_discarded());
+  EXPECT_EQ(saved["players"][token]["cookies"], 20);
+  EXPECT_FALSE(std::filesystem::exists(state_ + ".tmp"));
+}
+
 TEST_F(BackendTest, StopsWhenItsParentEnds) {
   // A middle process starts the backend and dies; the backend must follow it.
   int out[2];
