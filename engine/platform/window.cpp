@@ -85,6 +85,18 @@ bool Window::IsOffscreenVideoDriver(const char* driver) {
   return name == "offscreen" || name == "dummy";
 }
 
+bool Window::ScaleFrame(SDL_Surface* frame, SDL_Surface* out, int x, int y, int w, int h) {
+  SDL_Rect dest{x, y, w, h};
+  SDL_SetSurfaceBlendMode(frame, SDL_BLENDMODE_NONE);
+  if (w == frame->w && h == frame->h) return SDL_BlitSurface(frame, nullptr, out, &dest) == 0;
+  // Bilinear where the formats allow it: a nearest-neighbour shrink drops
+  // whole rows and columns, and thin letter strokes with them.
+  if (frame->format->format == out->format->format && SDL_SoftStretchLinear(frame, nullptr, out, &dest) == 0) {
+    return true;
+  }
+  return SDL_BlitScaled(frame, nullptr, out, &dest) == 0;
+}
+
 std::unique_ptr<Window> Window::Open(const std::string& title, int width, int height, std::string* error) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     if (error) *error = SDL_GetError();
@@ -242,12 +254,7 @@ void Window::Present(const RenderTarget& frame) {
     for (const SDL_Rect& bar : bars) {
       if (bar.w > 0 && bar.h > 0) SDL_FillRect(out, &bar, black);
     }
-    SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
-    if (dest.w == tex.width() && dest.h == tex.height()) {
-      SDL_BlitSurface(s, nullptr, out, &dest);
-    } else {
-      SDL_BlitScaled(s, nullptr, out, &dest);
-    }
+    ScaleFrame(s, out, dest.x, dest.y, dest.w, dest.h);
     SDL_UpdateWindowSurface(m.window);
     return;
   }
@@ -261,6 +268,8 @@ void Window::Present(const RenderTarget& frame) {
       Log::Error(std::string("[Window] Could not create the frame texture: ") + SDL_GetError());
       return;
     }
+    // Filtered, so letter strokes survive a window smaller than the frame.
+    SDL_SetTextureScaleMode(m.texture, SDL_ScaleModeLinear);
   }
   SDL_UpdateTexture(m.texture, nullptr, s->pixels, s->pitch);
   int ww = 0, wh = 0;

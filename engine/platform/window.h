@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+struct SDL_Surface;
+
 namespace eng {
 
 class World;
@@ -20,6 +22,10 @@ class Window {
   // True for SDL's video drivers that have no display ("offscreen",
   // "dummy"), and for no driver at all.
   static bool IsOffscreenVideoDriver(const char* driver);
+  // Copies `frame` into the rectangle (x, y, w, h) of `out`, scaled with
+  // bilinear filtering when the sizes differ (nearest-neighbour only when the
+  // two pixel formats differ). False when SDL refused.
+  static bool ScaleFrame(SDL_Surface* frame, SDL_Surface* out, int x, int y, int w, int h);
   ~Window();
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
