@@ -38,8 +38,8 @@ constexpr Color kBackdrop{0.10f, 0.08f, 0.20f, 1};
 constexpr Color kGridBackdrop{1, 1, 1, 0.05f};
 constexpr Color kIdleNode{1, 1, 1, 0.15f};
 constexpr Color kOverlayDim{0, 0, 0, 0.55f};
-constexpr Color kHeartAlive{0.9f, 0.2f, 0.3f, 1};
-constexpr Color kHeartUsed{1, 1, 1, 0.2f};
+constexpr Color kHeartAlive{1, 1, 1, 1};  // the art in its own colours
+constexpr Color kHeartUsed{1, 1, 1, 0};   // hidden: the lost heart beneath shows
 constexpr Color kBlocker{0.06f, 0.05f, 0.12f, 1};
 
 
@@ -109,6 +109,7 @@ GameState* BuildGameScene(eng::Scene& scene, const GameSceneLinks& links, const 
   GameObject* clock =
       Place(root, "EventClock", {0.5f, 1}, {0, -kHeaderInset - 2 * kHeaderHeight}, {900, kHeaderHeight});
   eng::TextLabel* clockLabel = Label(clock, "", kClockFontSize, eng::TextAnchor::MiddleCenter);
+  clockLabel->font = "Display";
   GameObject* remaining = Place(root, "PlayersRemaining", {1, 1}, {-kHeaderInset, -kHeaderInset}, {420, kHeaderHeight});
   screen->PlayersRemaing = Label(remaining, "", kHeaderFontSize, eng::TextAnchor::MiddleRight);
   GameObject* remainingCaption =
@@ -178,6 +179,7 @@ GameState* BuildGameScene(eng::Scene& scene, const GameSceneLinks& links, const 
         eng::TextAnchor::MiddleCenter);
   GameObject* number = Place(overlay, "Number", {0.5f, 0.5f}, {0, 80}, {600, 400});
   countdown->NumberCountDown = Label(number, "10", kCountdownFontSize, eng::TextAnchor::MiddleCenter);
+  countdown->NumberCountDown->font = "Display";
   countdown->NumberTransform = number;
   overlayGroup->alpha = 0;
 

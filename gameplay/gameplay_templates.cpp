@@ -9,6 +9,7 @@
 #include "engine/ui/particle_burst.h"
 #include "engine/scene/resources.h"
 #include "engine/ui/text_label.h"
+#include "engine/ui/vector_image.h"
 #include "engine/scene/world.h"
 #include "gameplay/ad_item.h"
 #include "gameplay/ad_item_2x2.h"
@@ -53,9 +54,18 @@ eng::TextLabel* Label(GameObject* parent, const char* name, float fontSize) {
   auto* label = o->AddComponent<eng::TextLabel>();
   label->text = std::to_string(5);
   label->fontSize = fontSize;
+  label->font = "Display";
   label->alignment = eng::TextAnchor::MiddleCenter;
   label->color = Color::White();
   return label;
+}
+
+// Our vector art over the object's rectangle, fitted with its aspect kept.
+eng::VectorImage* Art(GameObject* object, const char* path) {
+  auto* art = object->AddComponent<eng::VectorImage>();
+  art->path = path;
+  art->raycastTarget = false;
+  return art;
 }
 
 eng::AnimationCurve Rise() { return eng::AnimationCurve::EaseInOut(0, 0, 1, 1); }
@@ -100,7 +110,11 @@ GameObject* BuildNode(eng::World& world, GameObject* parent) {
 GameObject* BuildHeart(eng::World& world, GameObject* parent) {
   GameObject* root = Root(world, parent, "LifeIcon");
   root->rectTransform().SetSizeDelta({kHeartSize, kHeartSize});
-  Fill(root, kHeartRed);
+  // The lost heart lies under the held one; the life handler tints the held
+  // one (the template's first image) and hides it when the life is gone.
+  GameObject* lost = Box(root, "Lost", {kHeartSize, kHeartSize});
+  lost->AddComponent<eng::VectorGraphic>()->path = "Art/heart_lost.svg";
+  Art(Box(root, "Held", {kHeartSize, kHeartSize}), "Art/heart_full.svg");
   return root;
 }
 
@@ -111,7 +125,7 @@ GameObject* BuildFinger(eng::World& world, GameObject* parent) {
   root->rectTransform().SetSizeDelta({0, 0});
   auto* tracker = root->AddComponent<FingerTracker>();
   GameObject* sprite = Box(root, "FingerSprite", {200, 200});
-  Fill(sprite, kFingerBlue);
+  Art(sprite, "Art/finger.svg");
   GameObject* hitBox = Box(root, "FingerHitBox", {40, 40});
   GameObject* feedback = Box(sprite, "FingerFeedback", {120, 120});
   auto* feedbackImage = Fill(feedback, Color(1, 1, 1, 0.6f));
@@ -134,7 +148,7 @@ GameObject* BuildSingleBomb(eng::World& world, GameObject* parent, const char* n
   bomb->LaserAnimationCurve = Rise();
   bomb->LaserHitBoxes = Beams(root, "Laser");
   GameObject* visual = Box(root, "Bomb", {size * 0.8f, size * 0.8f});
-  Fill(visual, kBombRed);
+  Art(visual, "Art/bomb.svg");
   visual->SetActive(false);
   bomb->BombObject = visual;
   bomb->BombHitBox = Box(root, "HitBox", {size, size});
@@ -155,7 +169,7 @@ GameObject* BuildMultiBomb(eng::World& world, GameObject* parent) {
     const float size = 120 * (2 * i) + kNodeSize;
     *beamSets[i] = Beams(root, std::string("Laser") + sizes[i]);
     GameObject* visual = Box(root, (std::string("Bomb") + sizes[i]).c_str(), {size * 0.8f, size * 0.8f});
-    Fill(visual, kBombRed);
+    Art(visual, "Art/bomb.svg");
     visual->SetActive(false);
     bomb->BombObjects[i] = visual;
     bomb->BombHitBoxes[i] = Box(root, (std::string("HitBox") + sizes[i]).c_str(), {size, size});
@@ -172,7 +186,7 @@ GameObject* BuildCheckPoint3x3(eng::World& world, GameObject* parent) {
   check->CanvasUI = root->AddComponent<eng::CanvasGroup>();
   check->FadeCurve = Rise();
   GameObject* visual = Box(root, "CheckPt", {size * 0.8f, size * 0.8f});
-  Fill(visual, kCheckGreen);
+  Art(visual, "Art/checkpoint.svg");
   visual->SetActive(false);
   check->CheckPtObject = visual;
   check->CheckPtHitBox = Box(root, "HitBox", {size, size});
@@ -189,7 +203,7 @@ GameObject* BuildMultiCheckPoint(eng::World& world, GameObject* parent) {
   for (int i = 0; i < 3; ++i) {
     const float size = 120 * (2 * i) + kNodeSize;
     GameObject* visual = Box(root, (std::string("CheckPt") + sizes[i]).c_str(), {size * 0.8f, size * 0.8f});
-    Fill(visual, kCheckGreen);
+    Art(visual, "Art/checkpoint.svg");
     visual->SetActive(false);
     check->CheckPtObjects[i] = visual;
     check->CheckPtHitBoxes[i] = Box(root, (std::string("HitBox") + sizes[i]).c_str(), {size, size});

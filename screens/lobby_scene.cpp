@@ -15,6 +15,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/ui/layout_element.h"
 #include "engine/ui/layout_group.h"
+#include "engine/ui/shape.h"
 #include "engine/scene/resources.h"
 #include "engine/scene/scene.h"
 #include "engine/render/texture.h"
@@ -88,7 +89,8 @@ eng::GameObject* BuildBubble(eng::GameObject* parent, ChatSide side) {
   portrait->rectTransform().SetAnchorMax({0.5f, 1});
   portrait->rectTransform().SetPivot({0.5f, 1});
   portrait->rectTransform().SetAnchoredPosition({portraitX, -10});
-  auto* picture = portrait->AddComponent<eng::Image>();
+  auto* picture = portrait->AddComponent<eng::ShapeImage>();
+  picture->style.kind = eng::ShapeStyle::Kind::Ellipse;
   picture->color = eng::Color{0.8f, 0.8f, 0.85f, 1};
 
   eng::GameObject* msg = root->CreateChild("Msg");
@@ -97,7 +99,8 @@ eng::GameObject* BuildBubble(eng::GameObject* parent, ChatSide side) {
   msgRect.SetAnchorMax({right ? 1.0f : 0.0f, 1});
   msgRect.SetPivot({right ? 1.0f : 0.0f, 1});
   msgRect.SetAnchoredPosition({(right ? -1 : 1) * (kPortraitSize + 30), -10});
-  auto* background = msg->AddComponent<eng::Image>();
+  auto* background = msg->AddComponent<eng::ShapeImage>();
+  background->style.radius = 32;
   background->color = right ? eng::Color{1, 0.93f, 0.70f, 1} : eng::Color{0.93f, 0.92f, 1, 1};
   auto* layout = msg->AddComponent<eng::VerticalLayoutGroup>();
   layout->padding = eng::RectOffset{28, 28, 22, 22};

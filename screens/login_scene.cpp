@@ -160,7 +160,8 @@ void RegisterLoginScreenScene() {
 
     eng::Image* backdrop = ui::Panel(root.object, "Backdrop", {0, 0}, {1080, 1920}, kBackground);
     ui::Stretch(&backdrop->gameObject());
-    ui::Label(root.object, "Title", "TOVALIN", {0, 760}, {1000, 180}, 140, TextAnchor::MiddleCenter, ui::kAccent);
+    ui::Label(root.object, "Title", "TOVALIN", {0, 760}, {1000, 180}, ui::type::kHero, TextAnchor::MiddleCenter, ui::kAccent)
+        ->font = "Display";
     ui::Label(root.object, "Tagline", L::getLocalization("login_tagline"), {0, 640}, {960, 100}, 44);
     // The show status is polled here too, so a backend that answers late
     // still fills the screen in; the notice says so while it does not.

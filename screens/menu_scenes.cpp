@@ -23,14 +23,17 @@
 #include "screens/screen_widgets.h"
 #include "screens/stats_state.h"
 #include "screens/ui_factory.h"
+#include "engine/ui/control_look.h"
+#include "engine/ui/shape.h"
+#include "engine/ui/vector_image.h"
 #include "store/pop_up_drawer.h"
 
 namespace {
 
 
-const eng::Color kPink{0.925f, 0.267f, 0.506f, 1};
+const eng::Color kPink{0.80f, 0.13f, 0.38f, 1};  // dark enough for white captions
 const eng::Color kNavy{0.09f, 0.11f, 0.27f, 1};
-const eng::Color kBlue{0.2f, 0.45f, 0.95f, 1};
+const eng::Color kBlue{0.16f, 0.38f, 0.88f, 1};
 const eng::Color kGold{1.0f, 0.8f, 0.25f, 1};
 const eng::Color kPanel{1, 1, 1, 0.12f};
 // Screen pixels a finger must travel sideways to turn a rules page.
@@ -62,6 +65,23 @@ eng::Image* Box(eng::GameObject* parent, const std::string& name, eng::Color col
   return image;
 }
 
+// A rounded card of `size` centred in its parent.
+eng::Image* Card(eng::GameObject* parent, const std::string& name, eng::Color color, eng::Vec2 size) {
+  eng::GameObject* o = At(parent->CreateChild(name), 0, 0, size.x, size.y);
+  auto* card = o->AddComponent<eng::ShapeImage>();
+  card->style.radius = 48;
+  card->color = color;
+  card->raycastTarget = false;
+  return card;
+}
+
+// Our art, fitted into a square of `side` centred at (x, y).
+eng::VectorGraphic* Picture(eng::GameObject* parent, const char* path, float x, float y, float side) {
+  auto* art = At(parent->CreateChild("Picture"), x, y, side, side)->AddComponent<eng::VectorGraphic>();
+  art->path = path;
+  return art;
+}
+
 eng::TextLabel* Text(eng::GameObject* parent, const std::string& name, const std::string& text, float size,
                      float x, float y, float w, float h, eng::Color color = eng::Color::White(),
                      eng::TextAnchor align = eng::TextAnchor::MiddleCenter) {
@@ -83,12 +103,13 @@ BuiltButton Btn(eng::GameObject* parent, const std::string& name, const std::str
                 float h, eng::Color color, const eng::Object* owner, std::function<void()> onClick,
                 float fontSize = 48) {
   eng::GameObject* o = At(parent->CreateChild(name), x, y, w, h);
-  auto* image = o->AddComponent<eng::Image>();
-  image->color = color;
+  eng::Image* image = ui::RoundedButtonImage(o, {w, h}, color);
   auto* button = o->AddComponent<eng::Button>();
   button->targetGraphic = image;
   button->onClick.AddPersistentListener(owner, std::move(onClick));
-  auto* label = Text(o, "Label", text, fontSize, 0, 0, w - 20, h - 10);
+  o->AddComponent<eng::PressPunch>()->control = button;
+  auto* label = Text(o, "Label", text, fontSize, 0, 0, w - 20, h - 10, ui::ReadableOn(color));
+  label->font = "Display";  // captions in capitals; others fall back to the body face
   return {button, label};
 }
 
@@ -147,17 +168,22 @@ void BuildMainMenu(eng::Scene& scene) {
   // Prize, cookies and lives.
   eng::GameObject* info = Stretch(root->CreateChild("PlayerInfo"));
   menu->PlayerInfoCanvas = info->AddComponent<eng::CanvasGroup>();
-  LText(info, "PrizeTitle", "scene_grand_prize", 44, 0, 820, 900, 60, kGold);
+  LText(info, "PrizeTitle", "scene_grand_prize", 44, 0, 820, 900, 60, kGold)->font = "Display";
   // The show status is polled here too, so the menu refreshes itself once
   // the backend answers; the notice says so while it does not.
   root->AddComponent<ShowEventPinger>();
   auto* notice = root->AddComponent<ShowStatusNotice>();
   notice->NoticeLabel = Text(root, "ShowStatusNotice", "", 34, 0, 900, 1000, 50);
   menu->GrandPrizeLabel = Text(info, "GrandPrize", "$0", 110, 0, 720, 900, 130);
-  LText(info, "CookiesTitle", "scene_cookies", 36, -260, 610, 400, 50, kGold);
+  menu->GrandPrizeLabel->font = "Display";
+  LText(info, "CookiesTitle", "scene_cookies", 36, -260, 610, 400, 50)->font = "Display";
+  Picture(info, "Art/cookie.svg", -345, 610, 60);
   menu->CookeLabel = Text(info, "Cookies", "0", 64, -260, 545, 400, 80);
-  LText(info, "LivesTitle", "scene_lives", 36, 260, 610, 400, 50, kGold);
+  menu->CookeLabel->font = "Display";
+  LText(info, "LivesTitle", "scene_lives", 36, 260, 610, 400, 50)->font = "Display";
+  Picture(info, "Art/lives.svg", 190, 610, 60);
   menu->LivesLabel = Text(info, "Lives", "0", 64, 260, 545, 400, 80);
+  menu->LivesLabel->font = "Display";
 
   eng::Ref<MainMenuState> self(menu);
   auto call = [self](void (MainMenuState::*method)()) {
@@ -170,7 +196,7 @@ void BuildMainMenu(eng::Scene& scene) {
   eng::GameObject* home = Stretch(root->CreateChild("HomePage"));
   home->AddComponent<eng::CanvasGroup>();
   menu->HubMsgLabel = Text(home, "HubMessage", "", 44, 0, 400, 960, 140);
-  menu->InLabel = Text(home, "InLabel", "", 52, 0, 250, 960, 80, kGold);
+  menu->InLabel = Text(home, "InLabel", "", 52, 0, 250, 960, 80);  // white: gold is too faint on the band
   menu->EventLabel = Text(home, "EventLabel", "", 40, 0, 180, 960, 60);
   // The menu only shows or hides this label; the time left to the show is
   // written by a clock on it.
@@ -249,6 +275,9 @@ void BuildHowToPlay(eng::Scene& scene) {
   };
   screen->Motion.MoveInPos = {1080, 0, 0};
   screen->Motion.MoveOutPos = {-1080, 0, 0};
+  // One picture a page: the finger held down, what to dodge and touch, the
+  // prize, the reminder's bell (the lives heart stands for staying in).
+  const char* kRulePictures[] = {"Art/finger.svg", "Art/bomb.svg", "Art/cookie.svg", "Art/lives.svg"};
   const char* keys[][3] = {{"instructions_screen_1_title", "instructions_screen_1_body", "instructions_button_next"},
                            {"instructions_screen_2_title", "instructions_screen_2_body", "instructions_button_next"},
                            {"instructions_screen_3_title", "", "instructions_button_next"},
@@ -258,7 +287,8 @@ void BuildHowToPlay(eng::Scene& scene) {
     eng::GameObject* page = Stretch(root->CreateChild("Rule" + std::to_string(n)));
     auto* item = page->AddComponent<RuleItem>();
     item->canvas = page->AddComponent<eng::CanvasGroup>();
-    Box(page, "Card", kPanel)->gameObject().rectTransform().SetSizeDelta({940, 1300});
+    Card(page, "Card", kPanel, {940, 1300});
+    Picture(page, kRulePictures[n], 0, 370, 170);
     item->TitleLabel = Text(page, "Title", "", 72, 0, 520, 880, 160, kGold);
     item->DescriptionLabel = Text(page, "Body", "", 46, 0, 60, 860, 700);
     eng::Ref<RuleItem> itemRef(item);
@@ -272,6 +302,7 @@ void BuildHowToPlay(eng::Scene& scene) {
     if (n == 2) {
       screen->EventLabel = item->DescriptionLabel;
       screen->PrizeLabel = Text(page, "Prize", "$0", 96, 0, -300, 880, 120, kGold);
+      screen->PrizeLabel->font = "Display";
     }
     if (n == 3) {
       LBtn(page, "Notify", "scene_remind_me", 0, -300, 600, 120, kBlue, screen, call(&HowToPlay::OpenNotificationPrompt));

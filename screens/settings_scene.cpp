@@ -24,7 +24,7 @@ using eng::TextAnchor;
 using eng::Vec2;
 
 const eng::Color kBackground{0.09f, 0.11f, 0.27f, 1};
-const eng::Color kRow{0.2f, 0.45f, 0.95f, 1};
+const eng::Color kRow{0.16f, 0.38f, 0.88f, 1};  // dark enough for white captions
 const eng::Color kDanger{0.85f, 0.22f, 0.3f, 1};
 constexpr Vec2 kWide{760, 130};
 constexpr float kDropdownY = 450;

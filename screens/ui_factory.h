@@ -28,6 +28,27 @@ inline const eng::Color kPanel{0.16f, 0.10f, 0.32f, 0.92f};
 inline const eng::Color kField{0.96f, 0.95f, 1.0f, 1};
 inline const eng::Color kError{1.0f, 0.85f, 0.30f, 1};
 
+// The type scale: every label's size is one of these steps (canvas units on
+// the 1080-wide canvas). Hero and Title are "large text" for contrast (at
+// least 72 units), so they may sit on 3:1 backgrounds; the rest need 4.5:1.
+namespace type {
+inline constexpr float kCaption = 32;
+inline constexpr float kBody = 40;
+inline constexpr float kButton = 44;
+inline constexpr float kHeading = 56;
+inline constexpr float kTitle = 80;
+inline constexpr float kHero = 140;
+}  // namespace type
+
+// The WCAG contrast ratio of two opaque colours (1 to 21).
+float ContrastRatio(eng::Color a, eng::Color b);
+// White or kInk, whichever reads better on `background` (white on a faint,
+// mostly transparent panel, which shows the dark backdrop).
+eng::Color ReadableOn(eng::Color background);
+// Turns the image of a button into a rounded one with the screens' shade and
+// press punch; returns the image to use as the button's target graphic.
+eng::Image* RoundedButtonImage(eng::GameObject* object, eng::Vec2 size, eng::Color color);
+
 // The screen's root: a camera-drawn canvas of 1080 x 1920 units with a
 // canvas group (the state's fade).
 struct ScreenRoot {

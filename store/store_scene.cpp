@@ -3,11 +3,15 @@
 // and the blocker that dissolves as the screen opens.
 #include "store/store_scene.h"
 
+#include <algorithm>
 #include <any>
 #include <functional>
 #include <string>
 
 #include "core/text/localization_manager.h"
+#include "core/ui/button_look.h"
+#include "engine/ui/control_look.h"
+#include "engine/ui/shape.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
@@ -27,7 +31,7 @@ std::string Term(const char* term) { return LocalizationManager::getLocalization
 
 const eng::Color kBackground{0.12f, 0.16f, 0.42f, 1};
 const eng::Color kGold{1.0f, 0.8f, 0.25f, 1};
-const eng::Color kPink{0.925f, 0.267f, 0.506f, 1};
+const eng::Color kPink{0.80f, 0.13f, 0.38f, 1};  // dark enough for white captions
 const eng::Color kPaper{1, 1, 1, 1};
 const eng::Color kInk{0.10f, 0.07f, 0.20f, 1};
 const eng::Color kCard{1, 1, 1, 0.12f};
@@ -50,7 +54,16 @@ eng::GameObject* Fill(eng::GameObject* o) {
 
 eng::Image* Box(eng::GameObject* parent, const std::string& name, float x, float y, float w, float h,
                 eng::Color color) {
-  auto* image = At(parent->CreateChild(name), x, y, w, h)->AddComponent<eng::Image>();
+  eng::GameObject* o = At(parent->CreateChild(name), x, y, w, h);
+  // Cards and panels are rounded; screen-wide layers stay square.
+  eng::Image* image = nullptr;
+  if (w < 1000 && h < 1800) {
+    auto* card = o->AddComponent<eng::ShapeImage>();
+    card->style.radius = std::min(48.0f, std::min(w, h) / 2);
+    image = card;
+  } else {
+    image = o->AddComponent<eng::Image>();
+  }
   image->color = color;
   image->raycastTarget = false;
   return image;
@@ -75,12 +88,13 @@ BuiltButton Btn(eng::GameObject* parent, const std::string& name, const std::str
                 float h, eng::Color color, const eng::Object* owner, std::function<void()> onClick,
                 float fontSize = 48) {
   eng::GameObject* o = At(parent->CreateChild(name), x, y, w, h);
-  auto* image = o->AddComponent<eng::Image>();
-  image->color = color;
+  eng::Image* image = look::RoundedButtonImage(o, {w, h}, color);
   auto* button = o->AddComponent<eng::Button>();
   button->targetGraphic = image;
   if (onClick) button->onClick.AddPersistentListener(owner, std::move(onClick));
-  auto* label = Text(o, "Label", text, fontSize, 0, 0, w - 20, h - 10, color == kPaper ? kInk : kPaper);
+  o->AddComponent<eng::PressPunch>()->control = button;
+  auto* label = Text(o, "Label", text, fontSize, 0, 0, w - 20, h - 10, look::ReadableOn(color, kInk, kPaper));
+  label->font = "Display";  // captions in capitals; others fall back to the body face
   return {button, label};
 }
 

@@ -14,9 +14,24 @@
 namespace eng {
 namespace {
 
-// The families the game's labels are drawn in.
-constexpr const char* kSansFamily = "DejaVu Sans";
-constexpr const char* kMonoFamily = "DejaVu Sans Mono";
+// The families the game's labels are drawn in, with the pin variable and
+// the package that brings each.
+struct FaceFamily {
+  const char* family;
+  const char* pinVariable;
+  const char* package;
+};
+constexpr FaceFamily kFamilies[] = {
+    {"Inter", "TOVALIN_FONT", "fonts-inter"},
+    {"DejaVu Sans Mono", "TOVALIN_MONO_FONT", "fonts-dejavu-core"},
+    {"Bebas Neue:style=Regular", "TOVALIN_DISPLAY_FONT", "fonts-bebas-neue"},
+};
+
+// The family name alone, without fontconfig's style suffix.
+std::string FamilyName(const char* family) {
+  std::string name = family;
+  return name.substr(0, name.find(':'));
+}
 
 bool SameFamily(std::string a, std::string b) {
   auto lower = [](std::string& t) {
@@ -76,25 +91,31 @@ std::string FontCache::MatchFamily(const std::string& family, std::string* match
 }
 
 std::string FontCache::FindFontFile(FontFace face, std::string* error) {
-  const char* pinVariable = face == FontFace::Mono ? "TOVALIN_MONO_FONT" : "TOVALIN_FONT";
-  const char* pinned = std::getenv(pinVariable);
+  const FaceFamily& f = kFamilies[static_cast<int>(face)];
+  const char* pinned = std::getenv(f.pinVariable);
   if (pinned && *pinned) {
     if (IsFile(pinned)) return pinned;
-    Log::Warning(std::string("[FontCache] ") + pinVariable + " names no font file: " + pinned);
+    Log::Warning(std::string("[FontCache] ") + f.pinVariable + " names no font file: " + pinned);
   }
-  const std::string family = face == FontFace::Mono ? kMonoFamily : kSansFamily;
+  const std::string family = FamilyName(f.family);
   std::string matched;
-  const std::string file = MatchFamily(family, &matched);
+  const std::string file = MatchFamily(f.family, &matched);
   if (file.empty()) {
     if (error) {
-      *error = "fontconfig found no font for \"" + family + "\" (install fonts-dejavu-core or set " + pinVariable +
+      *error = "fontconfig found no font for \"" + family + "\" (install " + f.package + " or set " + f.pinVariable +
                ")";
     }
     return {};
   }
-  // Fontconfig always answers with something: say so when it is not the
-  // family asked for, as the labels will look different.
+  // Fontconfig always answers with something. The body face falls back to
+  // what it offers (said as a warning, as the labels will look different);
+  // the other faces fall back to the body face instead, so titles never turn
+  // into some unrelated family.
   if (!SameFamily(matched, family)) {
+    if (face != FontFace::Sans) {
+      if (error) *error = "\"" + family + "\" is not installed (install " + f.package + ")";
+      return {};
+    }
     Log::Warning("[FontCache] \"" + family + "\" is not installed; fontconfig substituted \"" + matched + "\" (" +
                  file + ")");
   }
@@ -125,7 +146,9 @@ std::unique_ptr<FontCache> FontCache::CreateWithFiles(const std::string& sansFil
 }
 
 FontCache::FontCache(std::string sansFile, std::string monoFile)
-    : mFiles{std::move(sansFile), std::move(monoFile)}, mMonoLookedUp(!mFiles[1].empty()) {}
+    : mFiles{std::move(sansFile), std::move(monoFile), std::string()} {
+  mLookedUp[1] = !mFiles[1].empty();
+}
 
 FontCache::~FontCache() {
   Clear();
@@ -141,14 +164,15 @@ void FontCache::Clear() {
 }
 
 FontFace FontCache::Resolve(FontFace face) {
-  if (face == FontFace::Sans) return face;
-  if (!mMonoLookedUp) {
-    mMonoLookedUp = true;
+  const int i = static_cast<int>(face);
+  if (i <= 0 || i >= kFaces) return FontFace::Sans;
+  if (!mLookedUp[i]) {
+    mLookedUp[i] = true;
     std::string error;
-    mFiles[1] = FindFontFile(FontFace::Mono, &error);
-    if (mFiles[1].empty()) Log::Warning("[FontCache] " + error + "; monospaced text uses the sans font");
+    mFiles[i] = FindFontFile(face, &error);
+    if (mFiles[i].empty()) Log::Warning("[FontCache] " + error + "; its text uses the sans font");
   }
-  return mFiles[1].empty() ? FontFace::Sans : FontFace::Mono;
+  return mFiles[i].empty() ? FontFace::Sans : face;
 }
 
 FontCache::SizedFont& FontCache::Font(FontFace face, int pixelSize) {
@@ -174,6 +198,11 @@ FontCache::SizedFont& FontCache::Font(FontFace face, int pixelSize) {
 }
 
 const FontMetrics& FontCache::Metrics(FontFace face, int pixelSize) { return Font(face, pixelSize).metrics; }
+
+bool FontCache::HasGlyph(FontFace face, char32_t codepoint) {
+  TTF_Font* font = Font(face, 32).font;
+  return font && TTF_GlyphIsProvided32(font, codepoint) != 0;
+}
 
 const Glyph& FontCache::GetGlyph(FontFace face, int pixelSize, char32_t codepoint) {
   face = Resolve(face);

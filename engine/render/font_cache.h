@@ -15,8 +15,10 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace eng {
 
-// The typefaces a label can ask for.
-enum class FontFace { Sans, Mono };
+// The typefaces a label can ask for: Sans for body text, Mono for code-like
+// text, Display for titles, big numbers and clocks. The display family has
+// capitals only, so it is for texts written in capitals.
+enum class FontFace { Sans, Mono, Display };
 
 // Vertical metrics of a font at one pixel size, in pixels.
 struct FontMetrics {
@@ -46,8 +48,8 @@ class FontCache {
   static constexpr int kMinPixelSize = 1;
   static constexpr int kMaxPixelSize = 512;
 
-  // The font file for `face`: $TOVALIN_FONT (or $TOVALIN_MONO_FONT for Mono)
-  // when it names a file, else fontconfig's match for the face's family
+  // The font file for `face`: $TOVALIN_FONT (or $TOVALIN_MONO_FONT for Mono,
+  // $TOVALIN_DISPLAY_FONT for Display) when it names a file, else fontconfig's match for the face's family
   // (a substituted family is logged as a warning). Returns an empty path and
   // sets `error` (when given) when fontconfig finds no file.
   static std::string FindFontFile(FontFace face, std::string* error = nullptr);
@@ -57,8 +59,9 @@ class FontCache {
   static std::string MatchFamily(const std::string& family, std::string* matchedFamily = nullptr);
 
   // A cache over the system fonts. Returns null and sets `error` when SDL_ttf
-  // cannot start or no Sans font file exists. The Mono face is looked up on
-  // first use; without one, Mono text falls back to Sans (logged once).
+  // cannot start or no Sans font file exists. The Mono and Display faces are
+  // looked up on first use; without one, their text falls back to Sans
+  // (logged once).
   static std::unique_ptr<FontCache> Create(std::string* error = nullptr);
   // The same with an explicit font file for Sans (and for Mono when not empty).
   // Returns null and sets `error` when the file cannot be opened as a font.
@@ -76,6 +79,12 @@ class FontCache {
   const Glyph& GetGlyph(FontFace face, int pixelSize, char32_t codepoint);
   // Extra horizontal distance between two neighbouring glyphs (usually <= 0).
   int Kerning(FontFace face, int pixelSize, char32_t previous, char32_t codepoint);
+  // Whether the font `face` is drawn with (after any fallback) has a glyph
+  // of its own for `codepoint` (not the missing-glyph box).
+  bool HasGlyph(FontFace face, char32_t codepoint);
+  // The face text of `face` is drawn with: `face`, or Sans when its font is
+  // missing.
+  FontFace Resolve(FontFace face);
 
   // Forgets every rendered glyph and closes the opened sizes (memory pressure).
   void Clear();
@@ -89,10 +98,10 @@ class FontCache {
   };
   FontCache(std::string sansFile, std::string monoFile);
   SizedFont& Font(FontFace face, int pixelSize);
-  FontFace Resolve(FontFace face);
 
-  std::string mFiles[2];
-  bool mMonoLookedUp = false;
+  static constexpr int kFaces = 3;
+  std::string mFiles[kFaces];
+  bool mLookedUp[kFaces] = {true, false, false};
   std::map<std::uint32_t, SizedFont> mFonts;              // key: face << 16 | size
   std::unordered_map<std::uint64_t, Glyph> mGlyphs;      // key: face, size, code point
 };

@@ -22,7 +22,9 @@ class TextLabel : public Graphic, public LayoutSource {
   TextAnchor alignment = TextAnchor::UpperLeft;
   bool wrapping = true;
   bool richText = true;
-  // A face name the renderer knows; empty for the default face.
+  // A face name the renderer knows: "Display" (titles, big numbers and
+  // clocks written in capitals; text with lowercase letters falls back to
+  // the body face), "Mono", or empty for the body face.
   std::string font;
 
   // The text's natural width (unwrapped) and height (wrapped at the current

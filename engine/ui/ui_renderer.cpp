@@ -14,6 +14,7 @@
 #include "engine/render/draw_list.h"
 #include "engine/render/font_cache.h"
 #include "engine/ui/image.h"
+#include "engine/ui/painted_graphic.h"
 #include "engine/base/log.h"
 #include "engine/ui/particle_burst.h"
 #include "engine/scene/rect_transform.h"
@@ -58,6 +59,32 @@ VAlign VerticalOf(TextAnchor a) {
   }
 }
 
+// Letters the capitals-only display face cannot show as written.
+bool IsLowercase(char32_t c) {
+  return (c >= U'a' && c <= U'z') || (c >= 0xDF && c <= 0xFF && c != 0xF7) ||
+         (c >= 0x100 && c <= 0x17F && (c % 2) == 1);
+}
+
+// The face a label is drawn in: its own when its font names one, except that
+// display text with a lowercase letter, or a character the display font
+// lacks, is drawn in the body face (tags of rich text do not count).
+FontFace FaceOf(FontCache& fonts, const TextLabel& label) {
+  if (label.font == "Mono") return FontFace::Mono;
+  if (label.font != "Display" || fonts.Resolve(FontFace::Display) != FontFace::Display) return FontFace::Sans;
+  bool inTag = false;
+  for (size_t pos = 0; pos < label.text.size();) {
+    const char32_t c = NextCodepoint(label.text, pos);
+    if (label.richText && c == U'<') inTag = true;
+    if (inTag) {
+      if (c == U'>') inTag = false;
+      continue;
+    }
+    if (c == U' ' || c == U'\n') continue;
+    if (IsLowercase(c) || !fonts.HasGlyph(FontFace::Display, c)) return FontFace::Sans;
+  }
+  return FontFace::Display;
+}
+
 std::vector<RichTextRun> PlainRuns(const std::string& text) {
   RichTextRun run{};
   run.text = text;
@@ -90,6 +117,7 @@ class FontTextMeasurer final : public TextMeasurer {
     style.boxWidth = width;
     style.boxHeight = height;
     style.wrap = label.wrapping;
+    style.face = FaceOf(mFonts, label);
     const auto runs = label.richText ? ParseRichText(label.text) : PlainRuns(label.text);
     out.Build(mFonts, runs, style);
   }
@@ -99,6 +127,10 @@ class FontTextMeasurer final : public TextMeasurer {
 struct LabelCache {
   std::shared_ptr<LifeToken> owner;
   std::unique_ptr<RenderedText> text;
+  // The face chosen for this text and font, so it is not chosen every frame.
+  std::string faceText;
+  std::string faceFont;
+  FontFace face = FontFace::Sans;
 };
 
 struct State {
@@ -255,6 +287,15 @@ void DrawRawImage(const RawImage& raw, DrawList& target, const Projection& proje
   if (options.alpha > 0) target.DrawTexture(tex, src, quad, options);
 }
 
+void DrawPainted(const Graphic& graphic, const Painted& painted, DrawList& target, const Projection& project) {
+  DrawOptions options;
+  const Color c = graphic.drawColor();
+  options.tint = ToRgba8(Color{c.r, c.g, c.b, 1});
+  options.alpha = c.a;
+  if (auto* image = dynamic_cast<const Image*>(&graphic)) options.dissolve = std::clamp(image->dissolve, 0.0f, 1.0f);
+  if (options.alpha > 0 && options.dissolve < 1) painted.Paint(target, QuadOf(graphic.rectTransform().GetWorldCorners(), project), options);
+}
+
 void DrawLabel(const TextLabel& label, DrawList& target, const Projection& project, float alpha) {
   FontCache* fonts = EnsureFonts();
   if (!fonts || label.text.empty()) return;
@@ -280,6 +321,12 @@ void DrawLabel(const TextLabel& label, DrawList& target, const Projection& proje
   style.boxHeight = r.height;
   style.wrap = label.wrapping;
   style.richText = label.richText;
+  if (cache.faceText != label.text || cache.faceFont != label.font) {
+    cache.faceText = label.text;
+    cache.faceFont = label.font;
+    cache.face = FaceOf(*fonts, label);
+  }
+  style.face = cache.face;
   cache.text->Update(*fonts, label.text, style);
   const SharedTexture& tex = cache.text->texture();
   if (!tex || style.boxWidth <= 0 || style.boxHeight <= 0) return;
@@ -322,7 +369,12 @@ void DrawTree(const GameObject& object, DrawList& target, const Projection& proj
       alphaKnown = true;
     }
     if (alpha <= 0) return;  // a hidden group hides its whole sub-tree
-    if (auto* image = dynamic_cast<const Image*>(c)) {
+    const auto* painted = dynamic_cast<const Painted*>(c);
+    const auto* paintedImage = painted ? dynamic_cast<const Image*>(c) : nullptr;
+    if (painted && !(paintedImage && (paintedImage->sprite || paintedImage->type == Image::Type::Filled))) {
+      // First: a painted image paints itself (unless it shows a sprite or a bar).
+      if (auto* graphic = dynamic_cast<const Graphic*>(c)) DrawPainted(*graphic, *painted, target, project);
+    } else if (auto* image = dynamic_cast<const Image*>(c)) {
       DrawImage(*image, target, project, 1);
     } else if (auto* raw = dynamic_cast<const RawImage*>(c)) {
       DrawRawImage(*raw, target, project, 1);

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/svg_raster.h"
+#include "engine/ui/vector_image.h"
 #include "tests/gameplay/play_field.h"
 
 namespace {
@@ -199,6 +201,31 @@ TEST(LifeHandler, FirstActionsStay) {
   f.lives->LostLife();
   EXPECT_EQ(other, 0);
   EXPECT_EQ(f.lostLives, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The hearts are our art: the held heart is the image the handler tints,
+// drawn over the lost heart, which the handler never finds, so a lost life
+// shows the empty heart once the held one is hidden.
+TEST(LifeHandler, HeartsAreHeldArtOverLostArt) {
+  Lives f;
+  ASSERT_EQ(f.lives->lifeIcons().size(), 3u);
+  eng::GameObject* heart = f.lives->lifeIconObjects()[0].get();
+  ASSERT_NE(heart, nullptr);
+  auto* held = dynamic_cast<eng::VectorImage*>(f.lives->lifeIcons()[0].get());
+  ASSERT_NE(held, nullptr) << "the tinted image is the held heart's art";
+  EXPECT_EQ(held->path, "Art/heart_full.svg");
+  auto* lost = heart->GetComponentInChildren<eng::VectorGraphic>(true);
+  ASSERT_NE(lost, nullptr);
+  EXPECT_EQ(lost->path, "Art/heart_lost.svg");
+  EXPECT_LT(lost->gameObject().siblingIndex(), held->gameObject().siblingIndex()) << "drawn beneath";
+  for (const char* path : {"heart_full.svg", "heart_lost.svg"}) {
+    std::string error;
+    EXPECT_TRUE(eng::SvgDocument::Load(eng::Resources::RootFolder() + "/Art/" + path, &error)) << error;
+  }
 }
 
 }  // namespace
