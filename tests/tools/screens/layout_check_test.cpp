@@ -5,6 +5,7 @@
 // controls off the canvas.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,9 @@ struct Case {
   const shots::Shot* shot;
   shots::Language language;
 };
+
+// Named in failure messages by shot and language, not as bytes.
+void PrintTo(const Case& c, std::ostream* out) { *out << c.shot->name << " in " << c.language.code; }
 
 std::vector<Case> AllCases() {
   std::vector<Case> cases;
