@@ -267,7 +267,8 @@ bool SignIn(int port, std::string* why) {
 
 }  // namespace
 
-bool ShotSession::Open(const Shot& shot, const Language& language, int width, int height, std::string* why) {
+bool ShotSession::Open(const Shot& shot, const Language& language, int width, int height, std::string* why,
+                       bool draw) {
   std::string ignored;
   if (why == nullptr) why = &ignored;
   if (mHost) {
@@ -319,7 +320,7 @@ bool ShotSession::Open(const Shot& shot, const Language& language, int width, in
   eng::Screen::SetSize(width, height);
   eng::Web::Install(mHost->world());
   eng::UiSystem::Install(mHost->world());
-  eng::Display::Install(mHost->world());
+  if (draw) eng::Display::Install(mHost->world());
   eng::UiRenderer::Install(mHost->world());
   eng::PurchaseSheet::Install(eng::PurchaseSheet::Mode::Ask, true);
 

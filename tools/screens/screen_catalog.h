@@ -50,8 +50,9 @@ class ShotSession {
 
   // Brings `shot` on a screen of width x height in `language`. False, with
   // the reason in `why`, when the screen or its page could not be reached
-  // within the wall-clock deadline.
-  bool Open(const Shot& shot, const Language& language, int width, int height, std::string* why);
+  // within the wall-clock deadline. With `draw` off no frame is drawn (the
+  // layout checks need none); text is still measured with the real fonts.
+  bool Open(const Shot& shot, const Language& language, int width, int height, std::string* why, bool draw = true);
   eng::TestHost& host() { return *mHost; }
 
  private:

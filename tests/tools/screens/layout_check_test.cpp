@@ -50,7 +50,7 @@ TEST_P(LayoutCheckTest, TextFitsAndEveryControlIsReachableOnTheCanvas) {
   const Case& c = GetParam();
   shots::ShotSession session(TOVALIN_BACKEND_BIN, folder.path());
   std::string why;
-  ASSERT_TRUE(session.Open(*c.shot, c.language, 1080, 1920, &why)) << c.shot->name << ": " << why;
+  ASSERT_TRUE(session.Open(*c.shot, c.language, 1080, 1920, &why, /*draw=*/false)) << c.shot->name << ": " << why;
   eng::World& world = session.host().world();
   std::vector<shots::LayoutFault> faults;
   for (int i = 0; i < world.sceneCount(); ++i) {
