@@ -2,6 +2,7 @@
 // the first scene with the start-up component and its managers, and hands the
 // purchase and deep-link parts (which live in libraries above core) to Main,
 // and registers the screens' scenes.
+#include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "core/app/state_id.h"
 #include "core/app/state_manager.h"
 #include "engine/platform/app.h"
+#include "engine/platform/command_line.h"
 #include "engine/base/client_config.h"
 #include "engine/scene/component.h"
 #include "engine/base/data_folder.h"
@@ -19,14 +21,9 @@
 #include "engine/base/log.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/world.h"
-#include "gameplay/battle_scene.h"
-#include "screens/delete_account_scene.h"
 #include "screens/login_deep_link_handler.h"
-#include "screens/menu_scenes.h"
 #include "screens/screen_scenes.h"
-#include "screens/settings_scene.h"
 #include "store/game_scene_store.h"
-#include "store/store_scene.h"
 
 namespace {
 
@@ -57,17 +54,13 @@ class OpenScreenAfterStart : public eng::Component {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  std::string error;
-  auto options = eng::ParseAppOptions(args, &error);
-  if (!options) {
-    eng::Log::Error("tovalin: " + error);
-    return 2;
-  }
-  if (!options->dataDir.empty()) eng::DataFolder::SetPath(options->dataDir);
-  if (!eng::ClientConfig::ApplyCommandLine(argc, argv)) return 2;
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  eng::CommandLine commandLine;
+  const int exitCode = eng::ParseCommandLine(args, "tovalin", TOVALIN_VERSION, &commandLine, std::cout, std::cerr);
+  if (exitCode >= 0) return exitCode;
   eng::DeepLinks::RegisterAppScheme(LoginDeepLinkHandler::kScheme);
-  if (!eng::DeepLinks::ApplyCommandLine(args)) return 2;
+  if (!eng::ApplyCommandLine(commandLine)) return 2;
+  const eng::AppOptions* options = &commandLine.app;
   // A link from the desktop's link handler belongs to the game already on
   // screen, if there is one: that is where the player started signing in.
   const std::string linkSocket = eng::DeepLinkSocket::DefaultPath();
@@ -92,13 +85,7 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  RegisterGameScene(GameSceneStoreLinks());
-  RegisterBattleScene(GameSceneStoreLinks());
-  RegisterMenuScenes();
-  RegisterLoginScenes();
-  RegisterSettingsScene();
-  RegisterStoreScene();
-  RegisterDeleteAccountScene();
+  RegisterAppScenes();
   eng::SceneRegistry::Register("Main", [openScreen](eng::Scene& scene) {
     Main* main = BuildMainScene(scene);
     AddInAppPurchases(*main);

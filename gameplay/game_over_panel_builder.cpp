@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "core/app/state_manager.h"
 #include "core/text/localization_manager.h"
 #include "core/time/timer_handler.h"
 #include "engine/ui/canvas_group.h"
@@ -117,6 +118,11 @@ void BuildMainEventPages(eng::GameObject* card, GameOverHandler* handler, GameOv
   eng::GameObject* winner = AddPage(card, "ContestWinnerPage", handler);
   AddTermLabel(winner, "Title", "gameover_contest_winner_title", kTitleSize, 240, 160);
   AddTermLabel(winner, "Message", "gameover_contest_winner_message", kMessageSize, 520, 300);
+  // A winner is not eliminated, so nothing else moves them on: the results
+  // are one press away.
+  eng::Button* toStats =
+      AddButton(winner, "ResultsBtn", "gameover_contest_winner_stats", kBuyBackColor, kDarkText, 880);
+  toStats->onClick.AddPersistentListener(handler, [] { StateManager::LoadState(StateID::Stats, nullptr); });
 }
 
 void BuildBattlePages(eng::GameObject* card, GameOverHandler* handler, GameOverPanelParts& parts) {

@@ -50,6 +50,7 @@ void HowToPlay::InitState(StateConfigPtr config) {
       if (self) self->ContinueToNextRule();
     });
   }
+  ShowAfterLastPageBtn();
   StartRoutine(GetTextValues());
   ContinueToNextRule();
 }
@@ -98,12 +99,19 @@ eng::Ref<RuleItem> HowToPlay::Page(int index) const {
   return RulesItems[static_cast<size_t>(index)];
 }
 
+void HowToPlay::ShowAfterLastPageBtn() {
+  if (!AfterLastPageBtn) return;
+  AfterLastPageBtn->SetActive(!mIsAnimating && mCurrentIndex == static_cast<int>(RulesItems.size()));
+}
+
 eng::Routine HowToPlay::RuleSwitchAnimation(int previous, int next) {
   mIsAnimating = true;
+  ShowAfterLastPageBtn();
   co_await AnimateOutRule(previous);
   mCurrentIndex = next > 0 ? next : 0;
   co_await AnimateInRule(mCurrentIndex);
   mIsAnimating = false;
+  ShowAfterLastPageBtn();
 }
 
 eng::Routine HowToPlay::AnimateInRule(int index) {

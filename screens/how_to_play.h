@@ -34,6 +34,10 @@ class HowToPlay : public State {
   std::vector<eng::Ref<eng::GameObject>> ExitBtns;
   eng::Ref<eng::TextLabel> EventLabel;
   eng::Ref<eng::TextLabel> PrizeLabel;
+  // A control outside ExitBtns, bound to ContinueToNextRule, shown only once
+  // the last page has gone: in the modes without exit buttons it is the
+  // player's way on from the empty screen after the last page.
+  eng::Ref<eng::GameObject> AfterLastPageBtn;
   // FadeCurve, MoveInCurve, MoveOutCurve, MoveInPos, TargetPos, MoveOutPos.
   RulePageMotion Motion;
 
@@ -68,6 +72,7 @@ class HowToPlay : public State {
   eng::Routine AnimateOutRule(int index);
   eng::Routine CloseRulesAnimation();
   eng::Ref<RuleItem> Page(int index) const;
+  void ShowAfterLastPageBtn();
 
   StateID mReturnState = StateID::MainMenu;
   HowToPlayMode mMode = HowToPlayMode::Default;

@@ -1,8 +1,10 @@
 // The "Lobby" scene and the chat bubble templates: the waiting room laid out
 // for a phone in portrait, the show countdown that starts the game, the store
 // panel, and drawn portraits of the four hosts.
+#include <any>
 #include <cmath>
 #include <memory>
+#include <string>
 
 #include "core/text/localization_manager.h"
 #include "core/time/event_timer_handler.h"
@@ -21,6 +23,8 @@
 #include "screens/lobby_state.h"
 #include "screens/screen_scenes.h"
 #include "screens/ui_factory.h"
+#include "store/iap_button_handler.h"
+#include "store/iap_manager.h"
 
 namespace {
 
@@ -135,10 +139,49 @@ eng::GameObject* BuildBubble(eng::GameObject* parent, ChatSide side) {
   return root;
 }
 
+// A purchase failure's text, whatever form the event carried it in.
+std::string ErrorText(const std::any& error) {
+  if (const auto* text = std::any_cast<std::string>(&error)) return *text;
+  if (const auto* text = std::any_cast<const char*>(&error)) return *text != nullptr ? *text : "";
+  return "";
+}
+
 std::function<void()> Call(eng::Ref<LobbyState> screen, void (LobbyState::*op)()) {
   return [screen, op] {
     if (LobbyState* s = screen.get()) (s->*op)();
   };
+}
+
+// Makes `button` a purchase button for `item`: the price at its right end,
+// the shared loading overlay over the lobby while the purchase runs, and the
+// outcome shown by the lobby's store panel.
+void BindPurchaseButton(eng::Button* button, IAPManager::ItemID item, eng::Ref<LobbyState> screen) {
+  eng::GameObject* object = &button->gameObject();
+  eng::TextLabel* price =
+      ui::Label(object, "Price", "", {270, 0}, {200, 80}, 34, TextAnchor::MiddleRight, ui::kInk);
+  // The handler subscribes to its item's outcomes when it wakes, so its
+  // fields go in while its object is held inactive.
+  const bool wasActive = object->activeSelf();
+  object->SetActive(false);
+  auto* purchase = object->AddComponent<IAPButtonHandler>();
+  purchase->itemID = item;
+  purchase->PriceLabel = price;
+  purchase->LocalizationKey.clear();  // the price alone; the caption says what it buys
+  if (LobbyState* lobby = screen.get()) purchase->LoadingScreenParent = lobby->LoadingScreenParent;
+  purchase->OnPurchasedSuccess.AddPersistentListener(screen.get(), [screen] {
+    if (LobbyState* lobby = screen.get()) lobby->OnPurchasedItemSuccess();
+  });
+  purchase->OnPurchasedFailed.AddPersistentListener(screen.get(), "OnPurchasedItemFail",
+                                                    [screen](const std::any& error) {
+                                                      if (LobbyState* lobby = screen.get()) {
+                                                        lobby->OnPurchasedItemFail(ErrorText(error));
+                                                      }
+                                                    });
+  eng::Ref<IAPButtonHandler> handler(purchase);
+  button->onClick.AddPersistentListener(purchase, [handler] {
+    if (IAPButtonHandler* h = handler.get()) h->OnPurchaseItem();
+  });
+  object->SetActive(wasActive);
 }
 
 eng::GameObject* MakePage(eng::GameObject* parent, const char* name) {
@@ -255,12 +298,15 @@ void RegisterLobbyScene() {
     state->LivesCount = ui::Label(panel, "Lives", "0", {-220, 380}, {400, 90}, 72);
     ui::Label(panel, "CookiesCaption", L::getLocalization("lobby_cookies"), {220, 450}, {400, 60}, 36);
     state->PtsCount = ui::Label(panel, "Cookies", "0", {220, 380}, {400, 90}, 72);
-    // Places for the three purchase buttons for money.
+    // The three purchase buttons for money: one, two or three lives.
     const char* captions[] = {"lobby_iap_1", "lobby_iap_2", "lobby_iap_3"};
+    const IAPManager::ItemID items[] = {IAPManager::ItemID::Consumable_1_Life, IAPManager::ItemID::Consumable_2_Lives,
+                                        IAPManager::ItemID::Consumable_3_Lives};
     for (int i = 0; i < 3; ++i) {
-      state->IAPItemBtns.emplace_back(ui::MakeButton(panel, "IAPBtn" + std::to_string(i),
-                                                     L::getLocalization(captions[i]), {0, 220 - 150.0f * i},
-                                                     {760, 120}, ui::kPaper, nullptr));
+      eng::Button* button = ui::MakeButton(panel, "IAPBtn" + std::to_string(i), L::getLocalization(captions[i]),
+                                           {0, 220 - 150.0f * i}, {760, 120}, ui::kPaper, nullptr);
+      BindPurchaseButton(button, items[i], screen);
+      state->IAPItemBtns.emplace_back(button);
     }
     eng::Button* cookies = ui::MakeButton(panel, "CookieBtn", L::getLocalization("lobby_buy_with_cookies"),
                                           {0, -260}, {760, 130}, ui::kAccent,

@@ -279,8 +279,13 @@ void BuildHowToPlay(eng::Scene& scene) {
     screen->RulesItems.push_back(item);
     ++n;
   }
-  // Every mode has a way back: the back button, and the pages' own buttons
-  // walk on past the last page to the close.
+  // Every mode has a way on: past the last page (which leaves no page shown)
+  // this button takes the player to where the rules lead; the exit button
+  // only shows in the full mode.
+  auto onward = LBtn(root, "AfterLastPage", "instructions_button_continue", 0, -480, 600, 140, kPink, screen,
+                     call(&HowToPlay::ContinueToNextRule));
+  onward.button->gameObject().SetActive(false);
+  screen->AfterLastPageBtn = &onward.button->gameObject();
   Btn(root, "Back", "<", -420, -850, 150, 120, kPanel, screen, call(&HowToPlay::PressedBackBtn), 60);
   auto close = Btn(root, "Close", "X", 420, 850, 130, 130, kPanel, screen, call(&HowToPlay::CloseHowToPlay), 60);
   screen->ExitBtns.push_back(&close.button->gameObject());
@@ -341,6 +346,12 @@ void BuildStats(eng::Scene& scene) {
   for (int i = 0; i < 2; ++i) social(mine, i, screen->SocialUI, -400);
   for (int i = 0; i < 2; ++i) social(none, i, screen->NoAuthSocialUI, -400);
   LText(root, "WatchTitle", "scene_watch_the_show", 40, 0, -300, 900, 60, kGold);
+
+  // The way on, signed in or not: to the lobby or the menu once the next show
+  // opens, or a line saying why the player stays.
+  LBtn(root, "CheckShow", "scene_stats_check_show", 0, -620, 600, 130, kPink, screen,
+       call(&StatsState::CheckShowStatus));
+  screen->ShowStatusNotice = Text(root, "ShowStatusNotice", "", 38, 0, -750, 980, 70);
 }
 
 }  // namespace

@@ -7,6 +7,12 @@
 // program start, before the first scene loads.
 void RegisterLoginScenes();
 
+// Every screen's scene as the game registers them: the game and battle
+// screens bound to the store, the menu, rules and stats, the login, the lobby,
+// the settings, the store and the account deletion. The app and the journey
+// tests share this, so the tests press the game's own scenes.
+void RegisterAppScenes();
+
 // The parts, for tests that build one scene on its own.
 void RegisterLoginScreenScene();
 void RegisterLobbyScene();

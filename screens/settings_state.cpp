@@ -1,6 +1,9 @@
 // The settings screen's ways out.
 #include "screens/settings_state.h"
 
+#include <memory>
+#include <utility>
+
 #include "core/app/state_manager.h"
 #include "engine/base/log.h"
 
@@ -22,10 +25,11 @@ void SettingsState::CloseSettings() {
 
 void SettingsState::OpenDeleteAccount() {
   eng::Log::Info("[Settings] Open account deletion");
-  Leave(StateID::DeleteAccount);
+  // Keeping the account comes back here, where the player left from.
+  Leave(StateID::DeleteAccount, std::make_shared<BoxedConfig<StateID>>(StateID::Settings));
 }
 
-void SettingsState::Leave(StateID target) {
+void SettingsState::Leave(StateID target, StateConfigPtr config) {
   if (mIsLeaving) return;
   // A switch the guard refuses (the show ended meanwhile) leaves the screen
   // working, so log-out still leads on.
@@ -35,5 +39,5 @@ void SettingsState::Leave(StateID target) {
   }
   mIsLeaving = true;
   if (eng::Dropdown* dropdown = LanguageDropdown.get()) dropdown->Hide();
-  StateManager::LoadState(target, nullptr);
+  StateManager::LoadState(target, std::move(config));
 }

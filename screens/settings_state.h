@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/app/state.h"
+#include "core/app/state_config.h"
 #include "core/app/state_id.h"
 #include "core/text/localize_ui_trigger.h"
 #include "engine/ui/dropdown.h"
@@ -29,7 +30,7 @@ class SettingsState : public State {
   bool isLeaving() const { return mIsLeaving; }
 
  private:
-  void Leave(StateID target);
+  void Leave(StateID target, StateConfigPtr config = nullptr);
 
   bool mIsLeaving = false;
 };

@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <cctype>
 
+#include "core/app/state_manager.h"
 #include "core/data/player_data_manager.h"
 #include "core/device/share_image_maker.h"
+#include "core/text/localization_manager.h"
 #include "core/time/time_text.h"
 #include "core/ui/util.h"
 #include "engine/base/log.h"
@@ -55,6 +57,30 @@ void StatsState::RefreshPlayerInfo() {
   if (StatsBtn) StatsBtn->SetActive(signedIn);
   if (NoAuthObj) NoAuthObj->SetActive(!signedIn);
   if (OutAtCountdownText) OutAtCountdownText->gameObject().SetActive(P::WasOutAtCountdownEnd());
+}
+
+void StatsState::CheckShowStatus() {
+  if (mCheckingShowStatus) return;
+  mCheckingShowStatus = true;
+  if (ShowStatusNotice) ShowStatusNotice->text = "";
+  StartRoutine(CheckShowStatusCoroutine());
+}
+
+eng::Routine StatsState::CheckShowStatusCoroutine() {
+  co_await P::RequestShowInfoCoroutine();
+  mCheckingShowStatus = false;
+  const StateID next = P::FirstScreen(P::GetShowState(), P::HasCachedPlayer());
+  if (next != StateID::Stats) {
+    eng::Log::Info("[Stats] The show moved on, loading " + StateIDName(next));
+    StateManager::LoadState(next, nullptr);
+    co_return;
+  }
+  eng::Log::Info("[Stats] The show is still live or over, staying on the stats screen");
+  if (ShowStatusNotice) {
+    const bool over = P::GetShowState() == ShowState::Gameover;
+    ShowStatusNotice->text =
+        LocalizationManager::getLocalization(over ? "scene_stats_show_over" : "scene_stats_show_live");
+  }
 }
 
 void StatsState::UpdateSocialBtns(SocialUIData& entry, int index) {

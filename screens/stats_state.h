@@ -42,6 +42,8 @@ class StatsState : public State {
   eng::Ref<eng::TextLabel> PlayerTime;
   eng::Ref<eng::TextLabel> PlayerRank;
   eng::Ref<eng::TextLabel> TotalPlayers;
+  // The one-line answer of CheckShowStatus when the player has to stay here.
+  eng::Ref<eng::TextLabel> ShowStatusNotice;
 
   void InitState(StateConfigPtr config) override;
   // Redraws everything from the store.
@@ -52,6 +54,12 @@ class StatsState : public State {
   void ClickOnBtn_2();
   void ShareInstagram();
   void ShareTwitter();
+  // The screen's way on: asks for the show status again, then loads the
+  // screen the start routing picks for the phase. When that is this screen
+  // (the show is live or over) it stays and says so in ShowStatusNotice.
+  // A press while the request runs is ignored.
+  void CheckShowStatus();
+  bool isCheckingShowStatus() const { return mCheckingShowStatus; }
 
   // The five texts of a result share image, in slot order.
   static std::vector<std::string> ShareTexts();
@@ -61,5 +69,8 @@ class StatsState : public State {
 
  private:
   eng::Routine RequestStats();
+  eng::Routine CheckShowStatusCoroutine();
   static void OpenSocialLink(int index);
+
+  bool mCheckingShowStatus = false;
 };

@@ -191,7 +191,7 @@ bool LoadFile(Layers& layers, const std::string& folder) {
 
 Layers& Loaded() {
   Layers& layers = TheLayers();
-  if (!layers.loaded) LoadFile(layers, DataFolder::Path());
+  if (!layers.loaded) LoadFile(layers, DataFolder::ConfigPath());
   return layers;
 }
 
@@ -205,75 +205,32 @@ Value Effective(const Setting& s) {
 std::string TextOf(const char* key) { return Effective(*Find(key)).text; }
 int NumberOf(const char* key) { return Effective(*Find(key)).number; }
 
-// "--name value" or "--name=value"; advances `i` past a separate value.
-std::optional<std::string_view> OptionValue(int argc, const char* const* argv, int& i, std::string_view name,
-                                            bool* malformed) {
-  std::string_view arg = argv[i] == nullptr ? std::string_view() : argv[i];
-  if (arg == name) {
-    if (i + 1 >= argc || argv[i + 1] == nullptr) {
-      *malformed = true;
-      return std::nullopt;
-    }
-    return std::string_view(argv[++i]);
-  }
-  if (arg.size() > name.size() && arg.substr(0, name.size()) == name && arg[name.size()] == '=') {
-    return arg.substr(name.size() + 1);
-  }
-  return std::nullopt;
-}
-
 }  // namespace
 
 bool ClientConfig::Load(const std::string& folder) { return LoadFile(TheLayers(), folder); }
 
-bool ClientConfig::ApplyCommandLine(int argc, const char* const* argv) {
-  Layers& layers = TheLayers();
-  bool ok = true;
-  for (int i = 1; i < argc; ++i) {
-    bool malformed = false;
-    if (auto url = OptionValue(argc, argv, i, "--backend", &malformed)) {
-      auto value = FromText(*Find("api_base_url"), *url, "--backend");
-      if (value) {
-        layers.commandLine["api_base_url"] = std::move(*value);
-      } else {
-        ok = false;
-      }
-      continue;
-    }
-    if (malformed) {
-      Log::Warning("[ClientConfig] --backend needs an address; option ignored");
-      ok = false;
-      continue;
-    }
-    if (auto pair = OptionValue(argc, argv, i, "--set", &malformed)) {
-      size_t eq = pair->find('=');
-      if (eq == std::string_view::npos || eq == 0) {
-        Log::Warning("[ClientConfig] --set needs key=value; option ignored");
-        ok = false;
-        continue;
-      }
-      std::string_view key = pair->substr(0, eq);
-      const Setting* s = Find(key);
-      if (s == nullptr) {
-        Log::Warning("[ClientConfig] --set: unknown key \"" + std::string(key) + "\" ignored");
-        ok = false;
-        continue;
-      }
-      auto value = FromText(*s, pair->substr(eq + 1), "--set");
-      if (value) {
-        layers.commandLine[s->key] = std::move(*value);
-      } else {
-        ok = false;
-      }
-      continue;
-    }
-    if (malformed) {
-      Log::Warning("[ClientConfig] --set needs key=value; option ignored");
-      ok = false;
-    }
+bool ClientConfig::SetFromCommandLine(std::string_view key, std::string_view value) {
+  const Setting* s = Find(key);
+  if (s == nullptr) {
+    Log::Warning("[ClientConfig] --set: unknown key \"" + std::string(key) + "\" ignored");
+    return false;
   }
-  return ok;
+  auto parsed = FromText(*s, value, key == "api_base_url" ? "--backend" : "--set");
+  if (!parsed) return false;
+  TheLayers().commandLine[s->key] = std::move(*parsed);
+  return true;
 }
+
+bool ClientConfig::SetFromCommandLine(std::string_view keyEqualsValue) {
+  const size_t eq = keyEqualsValue.find('=');
+  if (eq == std::string_view::npos || eq == 0) {
+    Log::Warning("[ClientConfig] --set needs key=value; option ignored");
+    return false;
+  }
+  return SetFromCommandLine(keyEqualsValue.substr(0, eq), keyEqualsValue.substr(eq + 1));
+}
+
+bool ClientConfig::SetBackend(std::string_view url) { return SetFromCommandLine("api_base_url", url); }
 
 void ClientConfig::ResetForTests(const std::string& folder) {
   Layers& layers = TheLayers();

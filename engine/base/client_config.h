@@ -16,7 +16,7 @@ namespace eng {
 // with an error and the lower layer stays in force. Secret values (the
 // translation token) never reach the log. Main thread only.
 //
-// The file is read on first use from DataFolder::Path() unless Load() was
+// The file is read on first use from DataFolder::ConfigPath() unless Load() was
 // called before.
 class ClientConfig {
  public:
@@ -28,11 +28,15 @@ class ClientConfig {
   // value or an unknown key is logged and skipped (returns false).
   static bool Load(const std::string& folder);
 
-  // Understands "--backend URL" (or "--backend=URL") for the API base address
-  // and "--set key=value" (or "--set=key=value") for any setting; other
-  // arguments are left to other readers. Returns false when an option it
-  // understands was malformed or refused (warning logged, option skipped).
-  static bool ApplyCommandLine(int argc, const char* const* argv);
+  // The command-line layer, which wins over the file: `key` as in the file
+  // with its value as text ("--set key=value"). An unknown key or a value of
+  // the wrong kind or range is refused with a warning (returns false) and the
+  // lower layers stay in force.
+  static bool SetFromCommandLine(std::string_view key, std::string_view value);
+  // The same from one "key=value" text.
+  static bool SetFromCommandLine(std::string_view keyEqualsValue);
+  // "--backend URL": the API base address on the command-line layer.
+  static bool SetBackend(std::string_view url);
 
   // Back to defaults with no file and no command line; `folder`, when not
   // empty, is then loaded as by Load().

@@ -16,7 +16,6 @@
 namespace eng {
 namespace {
 
-constexpr std::string_view kOption = "--data-dir";
 constexpr mode_t kPrivateFolderMode = 0700;
 
 std::string& ExplicitPath() {
@@ -58,40 +57,32 @@ void ReportCreateFailure(const std::string& path, int error) {
 
 }  // namespace
 
-bool DataFolder::ApplyCommandLine(int argc, const char* const* argv) {
-  bool ok = true;
-  for (int i = 1; i < argc; ++i) {
-    std::string_view arg = argv[i] == nullptr ? std::string_view() : std::string_view(argv[i]);
-    if (arg == kOption) {
-      if (i + 1 >= argc || argv[i + 1] == nullptr || argv[i + 1][0] == '\0') {
-        Log::Warning("[DataFolder] --data-dir needs a folder; option ignored");
-        ok = false;
-        continue;
-      }
-      SetPath(argv[++i]);
-    } else if (arg.size() > kOption.size() && arg.substr(0, kOption.size()) == kOption &&
-               arg[kOption.size()] == '=') {
-      std::string_view value = arg.substr(kOption.size() + 1);
-      if (value.empty()) {
-        Log::Warning("[DataFolder] --data-dir needs a folder; option ignored");
-        ok = false;
-        continue;
-      }
-      SetPath(value);
-    }
-  }
-  return ok;
-}
-
 void DataFolder::SetPath(std::string_view path) {
   ExplicitPath() = path.empty() ? std::string() : MakeAbsolute(path);
 }
 
-std::string DataFolder::ResolveFromEnvironment(const EnvLookup& env) {
-  if (const char* dir = env("TOVALIN_DATA_DIR"); IsSet(dir)) return MakeAbsolute(dir);
-  // A relative XDG_DATA_HOME is invalid and must be ignored.
-  if (const char* xdg = env("XDG_DATA_HOME"); IsSet(xdg) && xdg[0] == '/') {
-    return MakeAbsolute(std::string(xdg) + "/tovalin");
+std::string DataFolder::ResolveFromEnvironment(const EnvLookup& env) { return Resolve("", env).data; }
+
+DataFolder::Folders DataFolder::Resolve(std::string_view explicitData, const EnvLookup& env) {
+  Folders f;
+  // A relative XDG_* folder is invalid and must be ignored.
+  auto xdg = [&env](const char* name) -> std::string {
+    const char* value = env(name);
+    return IsSet(value) && value[0] == '/' ? MakeAbsolute(std::string(value) + "/tovalin") : std::string();
+  };
+  std::string chosen;
+  if (!explicitData.empty()) {
+    chosen = MakeAbsolute(explicitData);
+  } else if (const char* dir = env("TOVALIN_DATA_DIR"); IsSet(dir)) {
+    chosen = MakeAbsolute(dir);
+  }
+  if (const char* runtime = env("XDG_RUNTIME_DIR"); IsSet(runtime) && runtime[0] == '/') {
+    f.runtime = MakeAbsolute(runtime);
+  }
+  if (!chosen.empty()) {
+    f.data = f.config = chosen;
+    f.cache = chosen + "/cache";
+    return f;
   }
   std::string home;
   if (const char* h = env("HOME"); IsSet(h)) {
@@ -101,9 +92,17 @@ std::string DataFolder::ResolveFromEnvironment(const EnvLookup& env) {
   }
   if (home.empty()) {
     Log::Error("[DataFolder] No home folder known; using ./tovalin-data");
-    return MakeAbsolute("tovalin-data");
+    f.data = f.config = MakeAbsolute("tovalin-data");
+    f.cache = f.data + "/cache";
+    return f;
   }
-  return MakeAbsolute(home + "/.local/share/tovalin");
+  f.data = xdg("XDG_DATA_HOME");
+  if (f.data.empty()) f.data = MakeAbsolute(home + "/.local/share/tovalin");
+  f.config = xdg("XDG_CONFIG_HOME");
+  if (f.config.empty()) f.config = MakeAbsolute(home + "/.config/tovalin");
+  f.cache = xdg("XDG_CACHE_HOME");
+  if (f.cache.empty()) f.cache = MakeAbsolute(home + "/.cache/tovalin");
+  return f;
 }
 
 bool DataFolder::CreateFolder(const std::string& path) {
@@ -130,17 +129,30 @@ bool DataFolder::CreateFolder(const std::string& path) {
   return true;
 }
 
+namespace {
+DataFolder::Folders Current() {
+  return DataFolder::Resolve(ExplicitPath(), [](const char* name) { return std::getenv(name); });
+}
+}  // namespace
+
 std::string DataFolder::Path() {
-  std::string path = ExplicitPath();
-  if (path.empty()) path = ResolveFromEnvironment([](const char* name) { return std::getenv(name); });
+  std::string path = Current().data;
+  CreateFolder(path);
+  return path;
+}
+
+std::string DataFolder::ConfigPath() {
+  std::string path = Current().config;
   CreateFolder(path);
   return path;
 }
 
 std::string DataFolder::TemporaryCachePath() {
-  std::string path = Path() + "/cache";
+  std::string path = Current().cache;
   CreateFolder(path);
   return path;
 }
+
+std::string DataFolder::RuntimePath() { return Current().runtime; }
 
 }  // namespace eng

@@ -28,97 +28,11 @@ namespace eng {
 namespace {
 constexpr double kReferenceWidth = 1080;
 constexpr double kReferenceHeight = 1920;
-// The popups have at most three buttons; a few more leave room for odd answers.
-constexpr int kMaxPopupButton = 9;
 
 volatile std::sig_atomic_t gQuitSignal = 0;
 void OnQuitSignal(int) { gQuitSignal = 1; }
 
-bool ParseNumber(const std::string& text, double* out) {
-  char* end = nullptr;
-  const double v = std::strtod(text.c_str(), &end);
-  if (text.empty() || !end || *end != '\0') return false;
-  *out = v;
-  return true;
-}
 }  // namespace
-
-std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, std::string* error) {
-  AppOptions options;
-  auto value = [&](size_t& i, const std::string& name) -> std::optional<std::string> {
-    if (i + 1 >= args.size()) {
-      if (error) *error = name + " needs a value";
-      return std::nullopt;
-    }
-    return args[++i];
-  };
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a == "--data-dir" || a == "--log-file" || a == "--screenshot") {
-      auto v = value(i, a);
-      if (!v) return std::nullopt;
-      (a == "--data-dir" ? options.dataDir : a == "--log-file" ? options.logFile : options.screenshot) = *v;
-    } else if (a == "--quit-after" || a == "--frame-rate") {
-      auto v = value(i, a);
-      if (!v) return std::nullopt;
-      double n = 0;
-      if (!ParseNumber(*v, &n) || n < 0 || (a == "--frame-rate" && (n < 1 || n > 1000))) {
-        if (error) *error = a + " has a bad value: " + *v;
-        return std::nullopt;
-      }
-      if (a == "--quit-after") {
-        options.quitAfterSeconds = n;
-      } else {
-        options.frameRate = static_cast<int>(n);
-      }
-    } else if (a == "--window-size") {
-      auto v = value(i, a);
-      if (!v) return std::nullopt;
-      int w = 0, h = 0;
-      if (std::sscanf(v->c_str(), "%dx%d", &w, &h) != 2 || w < 16 || h < 16 || w > 8192 || h > 8192) {
-        if (error) *error = a + " wants WIDTHxHEIGHT, got " + *v;
-        return std::nullopt;
-      }
-      options.screenWidth = w;
-      options.screenHeight = h;
-    } else if (a == "--open-screen") {
-      auto v = value(i, a);
-      if (!v) return std::nullopt;
-      if (v->empty()) {
-        if (error) *error = a + " needs a screen name";
-        return std::nullopt;
-      }
-      options.openScreen = *v;
-    } else if (a == "--hold-finger") {
-      auto v = value(i, a);
-      if (!v) return std::nullopt;
-      const size_t comma = v->find(',');
-      double x = 0, y = 0;
-      if (comma == std::string::npos || !ParseNumber(v->substr(0, comma), &x) ||
-          !ParseNumber(v->substr(comma + 1), &y) || x < 0 || x > kReferenceWidth || y < 0 || y > kReferenceHeight) {
-        if (error) *error = a + " wants X,Y inside the 1080 by 1920 canvas, got " + *v;
-        return std::nullopt;
-      }
-      options.holdFinger = true;
-      options.holdFingerX = static_cast<float>(x);
-      options.holdFingerY = static_cast<float>(y);
-    } else if (a == "--popup-answer") {
-      auto v = value(i, a);
-      if (!v) return std::nullopt;
-      double n = 0;
-      if (!ParseNumber(*v, &n) || n < 0 || n > kMaxPopupButton || n != static_cast<int>(n)) {
-        if (error) *error = a + " wants a button index 0 to " + std::to_string(kMaxPopupButton) + ", got " + *v;
-        return std::nullopt;
-      }
-      options.popupAnswer = static_cast<int>(n);
-    } else if (a == "--headless") {
-      options.headless = true;
-    } else {
-      options.rest.push_back(a);
-    }
-  }
-  return options;
-}
 
 void ReferenceCanvasToScreen(float x, float y, int width, int height, float* px, float* py) {
   const float scale = static_cast<float>(width / kReferenceWidth);

@@ -1,5 +1,5 @@
-// Runs the engine as an application: parses the command line, builds the
-// first scene and runs frames at a fixed target rate until asked to quit.
+// Runs the engine as an application: builds the first scene and runs frames
+// at a fixed target rate until asked to quit.
 #pragma once
 
 #include <functional>
@@ -11,6 +11,7 @@ namespace eng {
 
 class World;
 
+// What the command line (see command_line.h) asks of the loop.
 struct AppOptions {
   std::string dataDir;            // --data-dir DIR
   double quitAfterSeconds = -1;   // --quit-after SECONDS of real time; < 0: never
@@ -28,12 +29,7 @@ struct AppOptions {
   float holdFingerX = 0;
   float holdFingerY = 0;
   std::optional<int> popupAnswer;  // --popup-answer N: the button every native popup is answered with
-  std::vector<std::string> rest;  // options the engine does not know, for the game
 };
-
-// Parses the engine's options; unknown ones are kept in `rest`. Returns
-// nullopt (with the reason in `error`) for a malformed value.
-std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, std::string* error);
 
 // Hooks the game hands to the loop.
 struct AppHooks {

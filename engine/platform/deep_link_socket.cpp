@@ -10,6 +10,8 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <utility>
 
@@ -64,7 +66,21 @@ bool SendAll(int fd, const char* text, size_t size, int timeoutMs) {
 
 DeepLinkSocket::~DeepLinkSocket() { Close(); }
 
-std::string DeepLinkSocket::DefaultPath() { return DataFolder::Path() + "/" + kFileName; }
+std::string DeepLinkSocket::DefaultPathFor(const std::string& dataFolder, const std::string& runtimeFolder) {
+  if (runtimeFolder.empty()) return dataFolder + "/" + kFileName;
+  // One socket per data folder: two games with different folders (parallel
+  // tests, two accounts) must never hand links to each other.
+  std::uint64_t hash = 1469598103934665603ull;  // FNV-1a
+  for (unsigned char c : dataFolder) {
+    hash ^= c;
+    hash *= 1099511628211ull;
+  }
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+  return runtimeFolder + "/tovalin-" + hex + ".sock";
+}
+
+std::string DeepLinkSocket::DefaultPath() { return DefaultPathFor(DataFolder::Path(), DataFolder::RuntimePath()); }
 
 bool DeepLinkSocket::Listen(const std::string& path, std::string* error) {
   Close();

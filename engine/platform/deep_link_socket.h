@@ -37,8 +37,12 @@ class DeepLinkSocket {
   DeepLinkSocket(const DeepLinkSocket&) = delete;
   DeepLinkSocket& operator=(const DeepLinkSocket&) = delete;
 
-  // "<DataFolder::Path()>/deep-links.sock".
+  // The game's socket: "tovalin-<hash of the data folder>.sock" in the
+  // desktop's runtime folder, or "<data folder>/deep-links.sock" when there
+  // is none.
   static std::string DefaultPath();
+  // The same for a given data folder and runtime folder ("" for none).
+  static std::string DefaultPathFor(const std::string& dataFolder, const std::string& runtimeFolder);
 
   // Starts listening at `path` (owner-only, mode 0600). A socket file left
   // by an app that ended is replaced; anything else there is left alone.

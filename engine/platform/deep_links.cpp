@@ -12,7 +12,6 @@
 namespace eng {
 namespace {
 
-constexpr std::string_view kOption = "--deep-link";
 
 struct State {
   Event<const std::string&> activated;
@@ -53,34 +52,14 @@ Event<const std::string&>& DeepLinks::deepLinkActivated() { return S().activated
 
 const std::string& DeepLinks::absoluteURL() { return S().absoluteURL; }
 
-bool DeepLinks::ApplyCommandLine(const std::vector<std::string>& args) {
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    std::string value;
-    if (arg == kOption) {
-      if (i + 1 >= args.size()) {
-        Log::Warning("[DeepLinks] --deep-link needs a link");
-        return false;
-      }
-      value = args[i + 1];
-    } else if (arg.size() > kOption.size() && arg.compare(0, kOption.size(), kOption) == 0 &&
-               arg[kOption.size()] == '=') {
-      value = arg.substr(kOption.size() + 1);
-    } else if (IsAppLink(arg)) {
-      // How the desktop's link handler starts us: the link on its own.
-      value = arg;
-    } else {
-      continue;
-    }
-    if (!Acceptable(value, "from the command line")) return false;
-    if (!IsAppLink(value)) {
-      Log::Warning("[DeepLinks] Link from the command line is not one of the app's; refused");
-      return false;
-    }
-    S().absoluteURL = value;
-    Log::Info("[DeepLinks] Launched with a link");
-    return true;
+bool DeepLinks::SetLaunchLink(const std::string& url) {
+  if (!Acceptable(url, "from the command line")) return false;
+  if (!IsAppLink(url)) {
+    Log::Warning("[DeepLinks] Link from the command line is not one of the app's; refused");
+    return false;
   }
+  S().absoluteURL = url;
+  Log::Info("[DeepLinks] Launched with a link");
   return true;
 }
 

@@ -25,14 +25,12 @@ class DeepLinks {
   // it ran; "" when there was none.
   static const std::string& absoluteURL();
 
-  // Picks up "--deep-link URL", "--deep-link=URL" or a bare argument that is
-  // an app link ("kesk2://..."; the way the desktop's link handler starts
-  // the app) from the app's command line as the launch link; no event is
-  // raised for it. Register the app's schemes first. Other arguments are
-  // left alone. Returns false, after a warning, when the option has no
-  // value or the link is refused (control characters, or not of an app
+  // The link the app was launched with ("--deep-link URL", or the link on
+  // its own, the way the desktop's link handler starts the app); no event is
+  // raised for it. Register the app's schemes first. Returns false, after a
+  // warning, when the link is refused (control characters, or not of an app
   // scheme).
-  static bool ApplyCommandLine(const std::vector<std::string>& args);
+  static bool SetLaunchLink(const std::string& url);
 
   // The system opened the app with `url` while it runs: absoluteURL() is
   // `url` at once and the event follows on a later frame. Also how tests

@@ -7,11 +7,12 @@
 namespace eng {
 
 struct DesktopServiceOptions {
-  // The app opened a window: due notifications and popups show message boxes.
+  // The app opened a window: due notifications and popups show as modal
+  // panels over the game (see ModalDialogs), which runs on behind them.
   bool windowOpen = false;
   // --popup-answer N: every native popup is answered with button N without
   // showing anything (headless runs, scripted windowed runs). Unset: the
-  // player answers in a message box when a window is open, else button 0.
+  // player answers on a panel when a window is open, else button 0.
   std::optional<int> popupAnswer;
 };
 
@@ -23,8 +24,8 @@ class DesktopServices {
 
   // Shares are copied into the data folder's "shared" folder; the
   // notification schedule is kept in the data folder and due ones are logged
-  // (and shown in a message box when a window is open); native popups are
-  // answered as `options` says.
+  // (and shown on a panel with an OK button when a window is open); native
+  // popups are answered as `options` says.
   static void Install(const DesktopServiceOptions& options);
 };
 

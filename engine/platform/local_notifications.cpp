@@ -105,8 +105,8 @@ void FireDue() {
   if (due == 0) return;
   std::vector<ScheduledNotification> fired(s.scheduled.begin(), s.scheduled.begin() + static_cast<long>(due));
   s.scheduled.erase(s.scheduled.begin(), s.scheduled.begin() + static_cast<long>(due));
-  // Kept first, so a presenter that blocks (a message box) or a crash while
-  // it shows cannot make the notification come again on the next start.
+  // Kept first, so a crash while the presenter shows it cannot make the
+  // notification come again on the next start.
   Save();
   const int generation = s.generation;
   for (const ScheduledNotification& n : fired) {

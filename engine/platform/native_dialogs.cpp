@@ -30,6 +30,7 @@ struct State {
   NativeDialogs::AnswerPolicy policy;
   std::vector<StaticCall> calls;
   std::vector<NativeDialog> open;
+  int nextId = 1;
   int generation = 0;
 };
 
@@ -52,9 +53,10 @@ void SendAnswer(const NativeDialog& dialog, int button) {
 }
 
 void ShowDialog(const PluginMethod& m, const std::vector<std::string>& args) {
-  NativeDialog dialog{m.name, args[0], args[1], {args.begin() + 2, args.end()}, m.answerObject, m.answerMethod};
-  Log::Info("[NativeDialogs] Showing " + dialog.method + " \"" + dialog.title + "\": " + dialog.message);
   State& s = S();
+  NativeDialog dialog{s.nextId++, m.name, args[0], args[1], {args.begin() + 2, args.end()}, m.answerObject,
+                      m.answerMethod};
+  Log::Info("[NativeDialogs] Showing " + dialog.method + " \"" + dialog.title + "\": " + dialog.message);
   const std::optional<int> button = s.policy ? s.policy(dialog) : std::optional<int>(0);
   if (button) {
     SendAnswer(dialog, *button);
@@ -114,6 +116,18 @@ bool NativeDialogs::Answer(int button) {
   s.open.erase(s.open.begin());
   SendAnswer(dialog, button);
   return true;
+}
+
+bool NativeDialogs::AnswerDialog(int id, int button) {
+  State& s = S();
+  for (auto it = s.open.begin(); it != s.open.end(); ++it) {
+    if (it->id != id) continue;
+    const NativeDialog dialog = *it;
+    s.open.erase(it);
+    SendAnswer(dialog, button);
+    return true;
+  }
+  return false;
 }
 
 const std::vector<StaticCall>& NativeDialogs::calls() { return S().calls; }

@@ -19,6 +19,7 @@ struct StaticCall {
 
 // A dialog the popup plugin put on screen.
 struct NativeDialog {
+  int id = 0;          // 1, 2, ... in the order dialogs showed this run
   std::string method;  // "ShowDialogPopup", "ShowRatePopup" or "ShowMessagePopup"
   std::string title;
   std::string message;
@@ -68,6 +69,10 @@ class NativeDialogs {
   // Presses `button` on the oldest dialog still open; the answer arrives on
   // the next frame. False when no dialog is open.
   static bool Answer(int button);
+  // Presses `button` on the open dialog with this id (an answer given by a
+  // panel that showed it, whatever else is open); the answer arrives on the
+  // next frame. False when no such dialog is open.
+  static bool AnswerDialog(int id, int button);
 
   // Every call that has run on the UI thread, oldest first.
   static const std::vector<StaticCall>& calls();

@@ -26,9 +26,22 @@ struct Window::Impl {
   bool focused = true;
 };
 
+bool Window::IsOffscreenVideoDriver(const char* driver) {
+  if (driver == nullptr) return true;
+  const std::string name = driver;
+  return name == "offscreen" || name == "dummy";
+}
+
 std::unique_ptr<Window> Window::Open(const std::string& title, int width, int height, std::string* error) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     if (error) *error = SDL_GetError();
+    return nullptr;
+  }
+  // Without a display SDL quietly falls back to a driver that draws nowhere;
+  // a window there would only cost a renderer and show nothing.
+  if (IsOffscreenVideoDriver(SDL_GetCurrentVideoDriver())) {
+    if (error) *error = std::string("SDL chose the \"") + SDL_GetCurrentVideoDriver() + "\" video driver";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
   std::unique_ptr<Window> w(new Window());

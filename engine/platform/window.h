@@ -14,8 +14,12 @@ class RenderTarget;
 class Window {
  public:
   // Opens a resizable window of width x height pixels. nullptr (reason in
-  // `error`) when no display is available.
+  // `error`) when no display is available, including when SDL picked one of
+  // its drivers that draw nowhere.
   static std::unique_ptr<Window> Open(const std::string& title, int width, int height, std::string* error);
+  // True for SDL's video drivers that have no display ("offscreen",
+  // "dummy"), and for no driver at all.
+  static bool IsOffscreenVideoDriver(const char* driver);
   ~Window();
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;

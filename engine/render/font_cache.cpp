@@ -2,8 +2,10 @@
 #include "engine/render/font_cache.h"
 
 #include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 
@@ -12,26 +14,29 @@
 namespace eng {
 namespace {
 
-const char* const kSansFiles[] = {
-    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-    "/usr/share/fonts/TTF/DejaVuSans.ttf",
-    "/usr/share/fonts/dejavu/DejaVuSans.ttf",
-    "/usr/share/fonts/dejavu-sans-fonts/DejaVuSans.ttf",
-    "/usr/local/share/fonts/DejaVuSans.ttf",
-    "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf",
-    "/usr/share/fonts/liberation/LiberationSans-Regular.ttf",
-    "/usr/share/fonts/truetype/freefont/FreeSans.ttf",
-};
-const char* const kMonoFiles[] = {
-    "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf",
-    "/usr/share/fonts/TTF/DejaVuSansMono.ttf",
-    "/usr/share/fonts/dejavu/DejaVuSansMono.ttf",
-    "/usr/share/fonts/dejavu-sans-mono-fonts/DejaVuSansMono.ttf",
-    "/usr/local/share/fonts/DejaVuSansMono.ttf",
-    "/usr/share/fonts/truetype/liberation/LiberationMono-Regular.ttf",
-    "/usr/share/fonts/liberation/LiberationMono-Regular.ttf",
-    "/usr/share/fonts/truetype/freefont/FreeMono.ttf",
-};
+// The families the game's labels are drawn in.
+constexpr const char* kSansFamily = "DejaVu Sans";
+constexpr const char* kMonoFamily = "DejaVu Sans Mono";
+
+bool SameFamily(std::string a, std::string b) {
+  auto lower = [](std::string& t) {
+    for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  };
+  lower(a);
+  lower(b);
+  return a == b;
+}
+
+// Fontconfig keeps its configuration until FcFini; without that call every
+// process that opened a font would end with leaks reported.
+void StartFontconfig() {
+  static const bool started = [] {
+    if (!FcInit()) return false;
+    std::atexit([] { FcFini(); });
+    return true;
+  }();
+  (void)started;
+}
 
 bool IsFile(const std::string& path) {
   std::error_code ec;
@@ -45,24 +50,55 @@ TTF_Font* OpenAt(const std::string& file, int pixelSize) { return TTF_OpenFontDP
 
 }  // namespace
 
+std::string FontCache::MatchFamily(const std::string& family, std::string* matchedFamily) {
+  StartFontconfig();
+  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family.c_str()));
+  if (pattern == nullptr) return {};
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+  FcPatternDestroy(pattern);
+  if (match == nullptr) return {};
+  std::string file;
+  FcChar8* value = nullptr;
+  if (FcPatternGetString(match, FC_FILE, 0, &value) == FcResultMatch && value != nullptr) {
+    file = reinterpret_cast<const char*>(value);
+  }
+  if (matchedFamily) {
+    matchedFamily->clear();
+    if (FcPatternGetString(match, FC_FAMILY, 0, &value) == FcResultMatch && value != nullptr) {
+      *matchedFamily = reinterpret_cast<const char*>(value);
+    }
+  }
+  FcPatternDestroy(match);
+  return IsFile(file) ? file : std::string();
+}
+
 std::string FontCache::FindFontFile(FontFace face, std::string* error) {
-  const char* env = std::getenv(face == FontFace::Mono ? "TOVALIN_MONO_FONT" : "TOVALIN_FONT");
-  std::string looked;
-  if (env && *env) {
-    if (IsFile(env)) return env;
-    looked = env;
+  const char* pinVariable = face == FontFace::Mono ? "TOVALIN_MONO_FONT" : "TOVALIN_FONT";
+  const char* pinned = std::getenv(pinVariable);
+  if (pinned && *pinned) {
+    if (IsFile(pinned)) return pinned;
+    Log::Warning(std::string("[FontCache] ") + pinVariable + " names no font file: " + pinned);
   }
-  for (const char* path : face == FontFace::Mono ? kMonoFiles : kSansFiles) {
-    if (IsFile(path)) return path;
-    looked += looked.empty() ? "" : ", ";
-    looked += path;
+  const std::string family = face == FontFace::Mono ? kMonoFamily : kSansFamily;
+  std::string matched;
+  const std::string file = MatchFamily(family, &matched);
+  if (file.empty()) {
+    if (error) {
+      *error = "fontconfig found no font for \"" + family + "\" (install fonts-dejavu-core or set " + pinVariable +
+               ")";
+    }
+    return {};
   }
-  if (error) {
-    *error = std::string("no ") + (face == FontFace::Mono ? "monospaced" : "sans") +
-             " font file found (install fonts-dejavu-core or set " +
-             (face == FontFace::Mono ? "TOVALIN_MONO_FONT" : "TOVALIN_FONT") + "); looked in: " + looked;
+  // Fontconfig always answers with something: say so when it is not the
+  // family asked for, as the labels will look different.
+  if (!SameFamily(matched, family)) {
+    Log::Warning("[FontCache] \"" + family + "\" is not installed; fontconfig substituted \"" + matched + "\" (" +
+                 file + ")");
   }
-  return {};
+  return file;
 }
 
 std::unique_ptr<FontCache> FontCache::Create(std::string* error) {

@@ -46,10 +46,15 @@ class FontCache {
   static constexpr int kMinPixelSize = 1;
   static constexpr int kMaxPixelSize = 512;
 
-  // The first existing font file for `face`: $TOVALIN_FONT (or $TOVALIN_MONO_FONT
-  // for Mono) when set, then the usual system places of DejaVu, Liberation and
-  // FreeFont. Returns an empty path and sets `error` (when given) when none exists.
+  // The font file for `face`: $TOVALIN_FONT (or $TOVALIN_MONO_FONT for Mono)
+  // when it names a file, else fontconfig's match for the face's family
+  // (a substituted family is logged as a warning). Returns an empty path and
+  // sets `error` (when given) when fontconfig finds no file.
   static std::string FindFontFile(FontFace face, std::string* error = nullptr);
+  // Fontconfig's best file for `family` (a fontconfig name such as
+  // "DejaVu Sans:bold"), with the family it matched in `matchedFamily`;
+  // "" when there is none.
+  static std::string MatchFamily(const std::string& family, std::string* matchedFamily = nullptr);
 
   // A cache over the system fonts. Returns null and sets `error` when SDL_ttf
   // cannot start or no Sans font file exists. The Mono face is looked up on

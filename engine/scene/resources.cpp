@@ -56,16 +56,34 @@ GameObject* Resources::Instantiate(const Prefab& prefab, GameObject* parent) {
   return prefab(*world, parent);
 }
 
-std::string Resources::RootFolder() {
+std::string Resources::FindRootFolder(const std::string& executableDir) {
   namespace fs = std::filesystem;
-  if (!RootOverride().empty()) return RootOverride();
-  if (const char* env = std::getenv("TOVALIN_RESOURCES"); env && *env) return env;
-  const std::string exeDir = ExecutableDir();
-  for (const fs::path& candidate : {fs::path(exeDir) / "resources", fs::path(exeDir) / ".." / "resources"}) {
+  // A build keeps them beside the binaries (or one level up, for the test
+  // and bench binaries); an installed game in <prefix>/share/tovalin.
+  for (const fs::path& candidate : {fs::path(executableDir) / "resources", fs::path(executableDir) / ".." / "resources",
+                                    fs::path(executableDir) / ".." / "share" / "tovalin"}) {
     std::error_code ec;
     if (fs::is_directory(candidate, ec)) return candidate.lexically_normal().string();
   }
-  return TOVALIN_SOURCE_RESOURCES;
+  return {};
+}
+
+std::string Resources::RootFolder() {
+  if (!RootOverride().empty()) return RootOverride();
+  if (const char* env = std::getenv("TOVALIN_RESOURCES"); env && *env) return env;
+  static const std::string found = [] {
+    const std::string exeDir = ExecutableDir();
+    std::string folder = FindRootFolder(exeDir);
+    if (folder.empty()) {
+      Log::Error("[Resources] No packaged resources beside " + exeDir +
+                 " (looked for resources/ and ../share/tovalin/); set TOVALIN_RESOURCES");
+      folder = exeDir + "/resources";
+    } else {
+      Log::Info("[Resources] Packaged resources from " + folder);
+    }
+    return folder;
+  }();
+  return found;
 }
 
 void Resources::SetRootFolderForTests(const std::string& folder) { RootOverride() = folder; }

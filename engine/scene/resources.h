@@ -29,9 +29,14 @@ struct Resources {
   // "Localization/Tovalin_2_English" reads resources/Localization/Tovalin_2_English.json
   // (the first of .json, .txt, no extension that exists). nullopt when missing.
   static std::optional<std::string> LoadText(const std::string& path);
-  // The resources folder in use: $TOVALIN_RESOURCES, else "resources" beside
-  // the executable, else the source tree's folder.
+  // The resources folder in use: $TOVALIN_RESOURCES, else the first of
+  // "resources" beside the executable or one level up (a build) and
+  // "../share/tovalin" (an installed game), found once from the executable's
+  // own location and logged. Never the source tree.
   static std::string RootFolder();
+  // The folder RootFolder() would pick for an executable in
+  // `executableDir`, or "" when there is none.
+  static std::string FindRootFolder(const std::string& executableDir);
   static void SetRootFolderForTests(const std::string& folder);
 };
 

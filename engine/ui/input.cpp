@@ -20,7 +20,11 @@ struct TouchEvent {
 constexpr int kKeyCount = static_cast<int>(KeyCode::Count);
 
 struct State {
-  std::vector<Touch> touches;
+  std::vector<Touch> touches;      // every touch of this frame
+  std::vector<Touch> gameTouches;  // those the modal panel does not hold
+  std::vector<int> heldIds;        // fingers that belong to the modal panel
+  bool held = false;
+  bool keysHeldThisFrame = false;
   std::vector<TouchEvent> pending;
   std::vector<TouchEvent> carried;
   std::vector<int> deferredIds;
@@ -34,6 +38,8 @@ struct State {
 
   State() {
     touches.reserve(10);
+    gameTouches.reserve(10);
+    heldIds.reserve(10);
     pending.reserve(32);
     carried.reserve(32);
     deferredIds.reserve(10);
@@ -53,6 +59,25 @@ Touch* FindTouch(int fingerId) {
 }
 
 bool Finished(TouchPhase p) { return p == TouchPhase::Ended || p == TouchPhase::Canceled; }
+
+bool IsHeld(int fingerId) {
+  const std::vector<int>& ids = S().heldIds;
+  return std::find(ids.begin(), ids.end(), fingerId) != ids.end();
+}
+
+// The game's view of this frame: every touch the modal panel does not hold.
+void SplitTouches() {
+  State& s = S();
+  if (s.held) {
+    for (const Touch& t : s.touches) {
+      if (!IsHeld(t.fingerId)) s.heldIds.push_back(t.fingerId);
+    }
+  }
+  s.gameTouches.clear();
+  for (const Touch& t : s.touches) {
+    if (!IsHeld(t.fingerId)) s.gameTouches.push_back(t);
+  }
+}
 
 // Applies one event to this frame's touches; false when it has to wait for
 // the next frame (an end right after a begin, so both are seen).
@@ -82,36 +107,63 @@ bool Apply(const TouchEvent& e) {
 
 }  // namespace
 
-int Input::touchCount() { return static_cast<int>(S().touches.size()); }
+int Input::touchCount() { return static_cast<int>(S().gameTouches.size()); }
 
 Touch Input::GetTouch(int index) {
   if (index < 0 || index >= touchCount()) {
     Log::Error("Input.GetTouch: index " + std::to_string(index) + " out of range");
     return {};
   }
+  return S().gameTouches[index];
+}
+
+int Input::rawTouchCount() { return static_cast<int>(S().touches.size()); }
+
+Touch Input::GetRawTouch(int index) {
+  if (index < 0 || index >= rawTouchCount()) {
+    Log::Error("Input.GetRawTouch: index " + std::to_string(index) + " out of range");
+    return {};
+  }
   return S().touches[index];
 }
 
 bool Input::GetMouseButton(int button) {
-  return button == 0 && !S().touches.empty() && !Finished(S().touches.front().phase);
+  const auto& touches = S().gameTouches;
+  return button == 0 && !touches.empty() && !Finished(touches.front().phase);
 }
 
 bool Input::GetMouseButtonDown(int button) {
-  return button == 0 && !S().touches.empty() && S().touches.front().phase == TouchPhase::Began;
+  const auto& touches = S().gameTouches;
+  return button == 0 && !touches.empty() && touches.front().phase == TouchPhase::Began;
 }
 
 bool Input::GetMouseButtonUp(int button) {
-  return button == 0 && !S().touches.empty() && Finished(S().touches.front().phase);
+  const auto& touches = S().gameTouches;
+  return button == 0 && !touches.empty() && Finished(touches.front().phase);
 }
 
 Vec3 Input::mousePosition() { return Vec3(S().mouse, 0); }
 
-bool Input::GetKeyDown(KeyCode key) {
+bool Input::GetKeyDown(KeyCode key) { return !S().keysHeldThisFrame && GetRawKeyDown(key); }
+
+bool Input::GetRawKeyDown(KeyCode key) {
   const int k = static_cast<int>(key);
   return k > 0 && k < kKeyCount && S().keysDown[k];
 }
 
-const std::string& Input::inputString() { return S().text; }
+const std::string& Input::inputString() {
+  static const std::string kNone;
+  return S().keysHeldThisFrame ? kNone : S().text;
+}
+
+void Input::SetHeldByModal(bool held) {
+  State& s = S();
+  s.held = held;
+  s.keysHeldThisFrame = s.keysHeldThisFrame || held;
+  SplitTouches();
+}
+
+bool Input::heldByModal() { return S().held; }
 
 void Input::InjectTouch(int fingerId, TouchPhase phase, Vec2 position) {
   S().pending.push_back(TouchEvent{fingerId, phase, position});
@@ -139,6 +191,12 @@ float Input::BottomLeftY(float topLeftY) { return static_cast<float>(Screen::hei
 
 void Input::NewFrame() {
   State& s = S();
+  std::erase_if(s.heldIds, [&s](int id) {
+    for (const Touch& t : s.touches) {
+      if (t.fingerId == id) return Finished(t.phase);
+    }
+    return true;
+  });
   std::erase_if(s.touches, [](const Touch& t) { return Finished(t.phase); });
   for (Touch& t : s.touches) {
     t.phase = TouchPhase::Stationary;
@@ -160,11 +218,17 @@ void Input::NewFrame() {
   s.keysPending.reset();
   s.text.swap(s.textPending);
   s.textPending.clear();
+  s.keysHeldThisFrame = s.held;
+  SplitTouches();
 }
 
 void Input::Reset() {
   State& s = S();
   s.touches.clear();
+  s.gameTouches.clear();
+  s.heldIds.clear();
+  s.held = false;
+  s.keysHeldThisFrame = false;
   s.pending.clear();
   s.carried.clear();
   s.keysPending.reset();

@@ -67,10 +67,27 @@ class Input {
   // (SDL's convention), for a screen Screen::height() pixels high.
   static float BottomLeftY(float topLeftY);
 
+  // --- a modal panel holding the pointer and the keys ---
+  // While held, touches that were down when the hold began or that begin
+  // during it belong to the modal panel until they end: touchCount, GetTouch
+  // and the mouse buttons leave them out, as the phone's own dialogs take
+  // the screen's touches. Keys and typed text of a frame in which the hold
+  // was on at any moment are left out too (inputString is empty), so the
+  // key that answers a dialog does not also reach the screen beneath. The
+  // mouse position still follows the pointer.
+  static void SetHeldByModal(bool held);
+  static bool heldByModal();
+  // Every touch, held or not: what the UI system routes (and so what the
+  // modal panel's buttons hear).
+  static int rawTouchCount();
+  static Touch GetRawTouch(int index);
+  // Pressed this frame, whether or not the keys are held.
+  static bool GetRawKeyDown(KeyCode key);
+
   // Makes what was fed since the last call this frame's state. Called once a
   // frame at the start of the input phase (the UI system does it).
   static void NewFrame();
-  // Forgets all state and pending events (a new world starts clean).
+  // Forgets all state, pending events and the hold (a new world starts clean).
   static void Reset();
 };
 

@@ -117,8 +117,10 @@ void UiSystem::SetSelected(Selectable* selectable) {
 
 void UiSystem::ProcessInput() {
   Input::NewFrame();
-  for (int i = 0; i < Input::touchCount(); ++i) {
-    const Touch t = Input::GetTouch(i);
+  // Every touch, also those a modal panel holds: the panel's own buttons
+  // are pressed through the same routing.
+  for (int i = 0; i < Input::rawTouchCount(); ++i) {
+    const Touch t = Input::GetRawTouch(i);
     switch (t.phase) {
       case TouchPhase::Began:
         Press(t.fingerId, t.position);

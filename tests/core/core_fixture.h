@@ -40,8 +40,7 @@ class CoreTest : public ::testing::Test {
 
   // Points the API client at `baseUrl` (ending in "/v1/").
   static void UseBackend(const std::string& baseUrl) {
-    const char* argv[] = {"test", "--backend", baseUrl.c_str()};
-    ASSERT_TRUE(eng::ClientConfig::ApplyCommandLine(3, argv));
+    ASSERT_TRUE(eng::ClientConfig::SetBackend(baseUrl));
   }
 
   // Frames run on the test clock, but transfers are real: each frame gives

@@ -1,4 +1,5 @@
 // The show's notifications, the native popups' answers and the share images.
+#include "core/app/loading_screen.h"
 #include "core/app/main.h"
 #include "core/device/android_dialog.h"
 #include "core/device/android_native_popup_handler.h"
@@ -6,10 +7,21 @@
 #include "core/device/share_image_maker.h"
 #include "core_fixture.h"
 #include "engine/base/data_folder.h"
+#include "engine/base/screen.h"
+#include "engine/platform/desktop_services.h"
 #include "engine/platform/local_notifications.h"
 #include "engine/platform/native_dialogs.h"
 #include "engine/platform/share_sheet.h"
 #include "engine/render/texture.h"
+#include "engine/scene/rect_transform.h"
+#include "engine/scene/time.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/input.h"
+#include "engine/ui/modal_dialog.h"
+#include "engine/ui/ui_system.h"
+#include "support/visible_click.h"
 
 namespace {
 
@@ -22,12 +34,14 @@ class DeviceTest : public coretest::CoreTest {
     eng::LocalNotifications::ResetForTests();
     eng::NativeDialogs::ResetForTests();
     eng::ShareSheet::ResetForTests();
+    eng::ModalDialogs::ResetForTests();
     AndroidNativePopupHandler::mPopUpCallbacks.clear();
   }
   void TearDown() override {
     eng::LocalNotifications::ResetForTests();
     eng::NativeDialogs::ResetForTests();
     eng::ShareSheet::ResetForTests();
+    eng::ModalDialogs::ResetForTests();
     AndroidNativePopupHandler::mPopUpCallbacks.clear();
     CoreTest::TearDown();
   }
@@ -173,6 +187,53 @@ TEST_F(PromptTest, AnswersRaiseTheirResultAndRemoveTheDialog) {
     EXPECT_EQ(host->world().FindObject(objects[c.kind]), nullptr);
     AndroidNativePopupHandler::mPopUpCallbacks.clear();
   }
+}
+
+// The desktop services as the app installs them with its window open: the
+// notification question is a panel over the screen and its loading overlay,
+// and the game keeps running until the player clicks an answer.
+TEST_F(PromptTest, WithAWindowTheQuestionIsAPanelOverTheScreenAndItsLoadingOverlay) {
+  eng::Screen::SetSize(540, 960);
+  eng::UiSystem::Install(host->world());
+  LoadingScreen::RegisterTemplate();
+  eng::GameObject* screen = host->CreateObject("Screen");
+  screen->AddComponent<eng::Canvas>()->renderMode = eng::Canvas::RenderMode::ScreenSpaceOverlay;
+  eng::GameObject* under = screen->CreateChild("Play");
+  under->rectTransform().SetSizeDelta({200, 120});
+  under->rectTransform().SetAnchoredPosition({-400, -820});
+  under->AddComponent<eng::Image>();
+  int underClicks = 0;
+  under->AddComponent<eng::Button>()->onClick.AddListener([&] { ++underClicks; });
+  ASSERT_NE(LoadingScreen::CreateNewLoadingScreen(screen, nullptr, true, -1), nullptr);
+  eng::DesktopServices::Install({true, std::nullopt});
+  StartIn(20);
+
+  std::vector<bool> answers;
+  OSNotificationManager::ShowNotificationPrompt([&](bool yes) { answers.push_back(yes); });
+  const double before = eng::Time::time();
+  host->RunFor(10);
+  EXPECT_GT(eng::Time::time(), before + 9) << "the game runs on under the question";
+  ASSERT_TRUE(eng::ModalDialogs::isShowing());
+  EXPECT_EQ(eng::ModalDialogs::current()->message, "Would you like to enable Notifications?");
+  EXPECT_TRUE(answers.empty());
+
+  eng::GameObject* panel = host->world().FindObject(eng::ModalDialogs::kObjectName);
+  ASSERT_NE(panel, nullptr);
+  eng::GameObject* yes = panel->Find("Card/Button0");
+  ASSERT_NE(yes, nullptr);
+  EXPECT_EQ(test::WhyNotClickable(under), "\"Play\" is covered by \"Backdrop\"");
+  // The mouse, as the player at the desktop clicks.
+  const eng::Vec2 at = test::ScreenCentreOf(*yes);
+  ASSERT_EQ(test::WhyNotClickable(yes), "") << "the panel sorts above the screen and its overlay";
+  eng::Input::InjectMouseButton(true, at);
+  host->Step();
+  eng::Input::InjectMouseButton(false, at);
+  host->Steps(3);
+  EXPECT_EQ(answers, std::vector<bool>{true});
+  EXPECT_EQ(ScheduledChannels(), (std::vector<std::string>{"channel_id", "notification_event", "notification_lobby_event"}));
+  EXPECT_FALSE(eng::ModalDialogs::isShowing());
+  EXPECT_EQ(underClicks, 0);
+  EXPECT_TRUE(eng::NativeDialogs::openDialogs().empty());
 }
 
 TEST_F(PromptTest, ASecondDialogReplacesTheCallbacks) {

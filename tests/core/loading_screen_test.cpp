@@ -2,6 +2,12 @@
 #include "core/app/loading_screen.h"
 
 #include "core_fixture.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/input.h"
+#include "engine/base/screen.h"
+#include "engine/ui/ui_system.h"
 
 namespace {
 
@@ -75,6 +81,100 @@ TEST_F(LoadingScreenTest, NotStartedStaysInvisibleAndGoesWithItsParent) {
   EXPECT_TRUE(log().Contains("[LoadingScreen] Tried to Destroy empty loading screen"));
   // A new one can be made after the old one went with its parent.
   EXPECT_NE(LoadingScreen::CreateNewLoadingScreen(host->CreateObject("other"), nullptr, true, -1), nullptr);
+}
+
+// A screen with one big button under the overlay: what a tap reaches, and
+// what the player sees, while the overlay comes, stays and goes.
+class LoadingScreenOverButtonTest : public CoreTest {
+ protected:
+  void SetUp() override {
+    CoreTest::SetUp();
+    LoadingScreen::RegisterTemplate();
+    eng::Screen::SetSize(1080, 1920);
+    eng::UiSystem::Install(host->world());
+    screen = host->CreateObject("screen");
+    screen->AddComponent<eng::Canvas>();
+    eng::GameObject* object = screen->CreateChild("button");
+    object->rectTransform().StretchToParent();
+    button = object->AddComponent<eng::Button>();
+    button->targetGraphic = object->AddComponent<eng::Image>();
+    button->onClick.AddListener([this] { ++clicks; });
+    host->SetFrameTime(0.05);
+    host->Step();
+  }
+  void TearDown() override {
+    eng::Input::Reset();
+    CoreTest::TearDown();
+  }
+  // A tap in the middle of the screen; true when the button took it.
+  bool Tap() {
+    const int before = clicks;
+    eng::Input::InjectTouch(3, eng::TouchPhase::Began, {540, 960});
+    host->Step();
+    eng::Input::InjectTouch(3, eng::TouchPhase::Ended, {540, 960});
+    host->Step();
+    return clicks > before;
+  }
+  // How strongly the overlay's layer and spinner are painted now.
+  static float Painted(const char* path) {
+    LoadingScreen* overlay = LoadingScreen::sActiveLoadingScreen.get();
+    if (overlay == nullptr) return 0;
+    eng::GameObject* object = *path ? overlay->gameObject().Find(path) : &overlay->gameObject();
+    return object != nullptr && object->GetComponent<eng::Image>() ? object->GetComponent<eng::Image>()->drawColor().a
+                                                                   : -1;
+  }
+
+  eng::GameObject* screen = nullptr;
+  eng::Button* button = nullptr;
+  int clicks = 0;
+};
+
+TEST_F(LoadingScreenOverButtonTest, ADimmedSpinningLayerTakesEveryTapFromItsStartUntilItIsGone) {
+  LoadingScreen* overlay = LoadingScreen::CreateNewLoadingScreen(screen, nullptr, false, -1);
+  ASSERT_NE(overlay, nullptr);
+  EXPECT_TRUE(Tap()) << "not started: taps go through";
+  EXPECT_FLOAT_EQ(Painted(""), 0.0f);
+
+  overlay->StartLoadingScreen();
+  EXPECT_FALSE(Tap()) << "from the start, even while still faint";
+  host->RunFor(0.6);
+  EXPECT_GT(Painted(""), 0.5f) << "the screen is dimmed";
+  EXPECT_LT(Painted(""), 1.0f) << "dimmed, not hidden";
+  EXPECT_GT(Painted("Spinner/Dot0"), 0.9f) << "the spinner shows";
+  eng::GameObject* spinner = overlay->gameObject().Find("Spinner");
+  ASSERT_NE(spinner, nullptr);
+  const eng::Quat before = spinner->rectTransform().localRotation();
+  host->Step();
+  const eng::Quat after = spinner->rectTransform().localRotation();
+  EXPECT_FALSE(before.x == after.x && before.y == after.y && before.z == after.z && before.w == after.w)
+      << "the spinner turns";
+  EXPECT_FALSE(Tap());
+  EXPECT_EQ(clicks, 1);
+
+  ASSERT_TRUE(LoadingScreen::StopLoadingScreen());
+  host->Step();
+  ASSERT_TRUE(LoadingScreen::sActiveLoadingScreen);
+  EXPECT_FALSE(Tap()) << "while fading out";
+  host->RunFor(1);
+  ASSERT_FALSE(LoadingScreen::sActiveLoadingScreen);
+  host->Step();
+  EXPECT_TRUE(Tap()) << "once it is gone";
+}
+
+// The overlay lands above what its parent already holds, whatever was added
+// after the parent's other children.
+TEST_F(LoadingScreenOverButtonTest, AStartedOverlayLiesAboveItsSiblings) {
+  LoadingScreen* overlay = LoadingScreen::CreateNewLoadingScreen(screen, nullptr, false, -1);
+  eng::GameObject* later = screen->CreateChild("later");
+  later->rectTransform().StretchToParent();
+  auto* laterButton = later->AddComponent<eng::Button>();
+  laterButton->targetGraphic = later->AddComponent<eng::Image>();
+  int laterClicks = 0;
+  laterButton->onClick.AddListener([&] { ++laterClicks; });
+  overlay->StartLoadingScreen();
+  Tap();
+  EXPECT_EQ(laterClicks, 0);
+  EXPECT_EQ(clicks, 0);
 }
 
 }  // namespace

@@ -58,8 +58,9 @@ class LocalizationDownloadTest : public coretest::CoreTest {
     const std::string url = "translation_api_url=" + backend->rootUrl() + "/translations/";
     const std::string project = std::string("translation_project_id=") + kProject;
     const std::string tokenOption = "translation_api_token=" + token;
-    const char* argv[] = {"test", "--set", url.c_str(), "--set", project.c_str(), "--set", tokenOption.c_str()};
-    ASSERT_TRUE(eng::ClientConfig::ApplyCommandLine(7, argv));
+    ASSERT_TRUE(eng::ClientConfig::SetFromCommandLine(url));
+    ASSERT_TRUE(eng::ClientConfig::SetFromCommandLine(project));
+    ASSERT_TRUE(eng::ClientConfig::SetFromCommandLine(tokenOption));
   }
   // The game starts: Main's start-up imports the texts and checks for newer ones.
   void StartGame() {

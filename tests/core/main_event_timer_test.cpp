@@ -20,6 +20,7 @@
 #include "engine/base/number_format.h"
 #include "engine/base/random.h"
 #include "engine/scene/time.h"
+#include "support/loopback_client.h"
 #include "support/backend_process.h"
 #include "support/loopback_server.h"
 
@@ -545,6 +546,7 @@ class ClockBackendTest : public ClockTest {
         "--port", "0", "--state", folder / "state.json", "--phase", "live", "--log", folder / "backend.log"});
     ASSERT_GT(backend->port(), 0);
     client = std::make_unique<httplib::Client>("127.0.0.1", backend->port());
+    test::GenerousTimeouts(*client);
     host->CreateObject("main")->AddComponent<Main>();
     UseBackend(backend->baseUrl());
   }

@@ -8,6 +8,7 @@
 #include "core_fixture.h"
 #include "engine/platform/application.h"
 #include "engine/platform/device_info.h"
+#include "support/loopback_client.h"
 #include "support/backend_process.h"
 
 namespace {
@@ -48,6 +49,7 @@ class StartUpTest : public CoreTest {
   };
   Account MakeAccount(const std::string& name, bool verify) {
     httplib::Client client("127.0.0.1", backend->port());
+    test::GenerousTimeouts(client);
     auto post = [&](const std::string& path, const eng::Json& payload) {
       auto res = client.Post("/v1/" + path, httplib::Params{{"requestname", path}, {"json", payload.dump()}});
       EXPECT_TRUE(res);
@@ -216,6 +218,7 @@ TEST_F(StartUpTest, AFullStartUpLogsNoCredential) {
   P::SaveVerificationCode(a.code);
   // The flush the server sends with the player reply logs the player out.
   httplib::Client admin("127.0.0.1", backend->port());
+  test::GenerousTimeouts(admin);
   auto res = admin.Post("/admin/state", R"({"flush": {"vic": {"log_out_user": true, "lives": 2}}})", "application/json");
   ASSERT_TRUE(res && res->status == 200);
   // The player reply's "result" issues the token and sign-in again, and the

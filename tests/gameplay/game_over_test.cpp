@@ -295,8 +295,7 @@ TEST_F(GameOverTest, AdWithoutAServerLinkUsesTheDefaultPromoLinkSetting) {
     eng::ClientConfig::ResetForTests(folder.path());
     if (*c.setting != 0) {
       const std::string option = std::string("default_promo_link=") + c.setting;
-      const char* argv[] = {"tovalin", "--set", option.c_str()};
-      ASSERT_TRUE(eng::ClientConfig::ApplyCommandLine(3, argv));
+      ASSERT_TRUE(eng::ClientConfig::SetFromCommandLine(option));
     }
     ads.clear();
     canvas = host.CreateObject("GameCanvas");

@@ -31,6 +31,7 @@
 #include "engine/net/web.h"
 #include "gameplay/game_scene.h"
 #include "gameplay/gameplay_links.h"
+#include "support/loopback_client.h"
 #include "support/backend_process.h"
 #include "support/temp_folder.h"
 #include "support/wait.h"
@@ -718,12 +719,11 @@ TEST_F(GameScreenBackendTest, HeldFingerThroughTheCountdownThenAnItemHitReportsO
   test::BackendProcess backend({"--port", "0", "--state", folder / "state.json", "--phase", "live", "--log",
                                 folder / "backend.log"});
   ASSERT_GT(backend.port(), 0);
-  const char* argv[] = {"test", "--backend", nullptr};
-  const std::string base = backend.baseUrl();
-  argv[2] = base.c_str();
-  ASSERT_TRUE(eng::ClientConfig::ApplyCommandLine(3, argv));
+  ASSERT_TRUE(eng::ClientConfig::SetBackend(backend.baseUrl()));
 
   httplib::Client client("127.0.0.1", backend.port());
+
+  test::GenerousTimeouts(client);
   const std::string account = R"({"username": "holder", "phone_number": "555", "email": "holder@x.io"})";
   auto created =
       client.Post("/v1/player/create", httplib::Params{{"requestname", "player/create"}, {"json", account}});

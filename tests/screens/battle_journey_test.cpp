@@ -28,6 +28,7 @@
 #include "screens/main_menu_state.h"
 #include "screens/menu_scenes.h"
 #include "store/game_scene_store.h"
+#include "support/loopback_client.h"
 #include "support/backend_process.h"
 #include "support/visible_click.h"
 
@@ -57,6 +58,7 @@ class BattleJourneyTest : public coretest::CoreTest {
     ASSERT_GT(backend->port(), 0);
     UseBackend(backend->baseUrl());
     client = std::make_unique<httplib::Client>("127.0.0.1", backend->port());
+    test::GenerousTimeouts(*client);
     Admin({{"show", {{"winning_cookies", kWinCookies}, {"tie_cookies", kTieCookies}, {"lose_cookies", 0}}}});
   }
   void TearDown() override {

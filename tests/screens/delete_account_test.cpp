@@ -31,6 +31,7 @@
 #include "screens/login_state.h"
 #include "screens/main_menu_state.h"
 #include "screens/menu_scenes.h"
+#include "support/loopback_client.h"
 #include "support/visible_click.h"
 #include "support/wait.h"
 
@@ -82,6 +83,7 @@ class DeleteAccountTest : public screentest::LoginScreensTest {
 
   eng::Json Post(const std::string& path, const eng::Json& payload) {
     httplib::Client client("127.0.0.1", backend->port());
+    test::GenerousTimeouts(client);
     auto res = client.Post("/v1/" + path, httplib::Params{{"requestname", path}, {"json", payload.dump()}});
     EXPECT_TRUE(res) << path;
     auto envelope = eng::json::TryParseObject(res ? res->body : "");
@@ -109,6 +111,7 @@ class DeleteAccountTest : public screentest::LoginScreensTest {
   }
   bool AccountOnServer() {
     httplib::Client client("127.0.0.1", backend->port());
+    test::GenerousTimeouts(client);
     auto res = client.Get("/admin/state");
     auto state = eng::json::TryParseObject(res ? res->body : "").value_or(eng::Json::object());
     for (const auto& [key, player] : state["players"].items()) {

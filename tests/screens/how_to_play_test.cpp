@@ -129,6 +129,33 @@ TEST_F(HowToPlayTest, DefaultModeWalksThePagesThenCloses) {
   EXPECT_EQ(LastConfig(), nullptr);
 }
 
+TEST_F(HowToPlayTest, TheWayOnAfterTheLastPageShowsOnlyThenAndContinues) {
+  Build(2);
+  eng::GameObject* onward = host->CreateObject("AfterLastPage");
+  screen->AfterLastPageBtn = onward;
+  Start(Config(StateID::MainMenu, HowToPlayMode::Tutorial));
+  EXPECT_FALSE(onward->activeSelf()) << "hidden on entry";
+  Settle();
+  screen->ContinueToNextRule();
+  Settle();
+  EXPECT_FALSE(onward->activeSelf()) << "hidden on the last page";
+  screen->RulesItems[1]->OnClickedRuleBtn();  // the last page's own button: no page left
+  host->Steps(2);
+  EXPECT_FALSE(onward->activeSelf()) << "hidden while the last page leaves";
+  Settle();
+  EXPECT_EQ(screen->currentIndex(), 2);
+  EXPECT_TRUE(onward->activeSelf()) << "the way on once the last page has gone";
+  screen->PressedBackBtn();  // back to the last page hides it again
+  Settle();
+  EXPECT_EQ(screen->currentIndex(), 1);
+  EXPECT_FALSE(onward->activeSelf());
+  screen->ContinueToNextRule();
+  Settle();
+  ASSERT_TRUE(onward->activeSelf());
+  screen->ContinueToNextRule();  // what the button calls
+  EXPECT_TRUE(Shows("MainMenu"));
+}
+
 TEST_F(HowToPlayTest, PageMovesFromEntryToRestAndFades) {
   Build(2);
   Start(nullptr);

@@ -4,9 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <any>
+#include <map>
+
+#include "core/app/loading_screen.h"
 #include "core/data/player_data_manager.h"
+#include "core/text/localization_manager.h"
 #include "engine/scene/game_object.h"
 #include "login_fixture.h"
+#include "store/iap_button_handler.h"
+#include "store/iap_manager.h"
 
 namespace {
 
@@ -56,6 +63,41 @@ TEST_F(LobbyTest, StoreButtonsFollowLivesAndCookies) {
     lobby->RefreshPlayerInfo();
     EXPECT_EQ(lobby->StoreScreenBtn->interactable(), storeSwitch);
   }
+}
+
+TEST_F(LobbyTest, MoneyButtonsBuyTheirLivesUnderTheOverlayAndShowTheOutcome) {
+  LoadingScreen::RegisterTemplate();
+  IAPManager::ResetForTests();
+  ShowStartsIn(600);
+  LobbyState* lobby = Open(nullptr);
+  ASSERT_NE(lobby, nullptr);
+  lobby->StoreUI->SetActive(true);
+  lobby->UpdateStoreButtons(0, 0);
+  const IAPManager::ItemID kItems[] = {IAPManager::ItemID::Consumable_1_Life, IAPManager::ItemID::Consumable_2_Lives,
+                                       IAPManager::ItemID::Consumable_3_Lives};
+  for (size_t i = 0; i < 3; ++i) {
+    auto* purchase = lobby->IAPItemBtns[i]->gameObject().GetComponent<IAPButtonHandler>();
+    ASSERT_NE(purchase, nullptr) << i;
+    EXPECT_EQ(purchase->itemID, kItems[i]) << i;
+    EXPECT_EQ(purchase->LoadingScreenParent.get(), lobby->LoadingScreenParent.get()) << i;
+  }
+
+  // The store is not ready: the press covers the lobby, then the failure shows.
+  lobby->IAPItemBtns[1]->onClick.Invoke();
+  ASSERT_TRUE(LoadingScreen::sActiveLoadingScreen);
+  EXPECT_EQ(LoadingScreen::sActiveLoadingScreen->gameObject().parent(), lobby->LoadingScreenParent.get());
+  host->RunFor(0.6);
+  EXPECT_EQ(lobby->StoreFailedLabel->text, LocalizationManager::getLocalization("StoreError_NotInitialized"));
+  EXPECT_TRUE(log().Contains("Failed to purchased item, triggered error: StoreError_NotInitialized"));
+  host->RunFor(1);
+  EXPECT_FALSE(LoadingScreen::sActiveLoadingScreen);
+
+  // A confirmed purchase clears the line.
+  lobby->IAPItemBtns[0]->gameObject().GetComponent<IAPButtonHandler>()->OnPurchaseSuccess(
+      std::any(std::map<std::string, std::string>{{"lives", "1"}}));
+  EXPECT_EQ(lobby->StoreFailedLabel->text, "");
+  EXPECT_TRUE(log().Contains("Succesfully purchased item"));
+  IAPManager::ResetForTests();
 }
 
 TEST_F(LobbyTest, BattleCountsDownFourSecondsThenAsksForTheBattle) {

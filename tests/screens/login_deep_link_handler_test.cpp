@@ -17,8 +17,7 @@ class DeepLinkTest : public screentest::LoginScreensTest {
  protected:
   void SetUp() override {
     LoginScreensTest::SetUp();
-    const char* argv[] = {"test", "--set", "web_host=https://tovalin.example/"};
-    ASSERT_TRUE(eng::ClientConfig::ApplyCommandLine(3, argv));
+    ASSERT_TRUE(eng::ClientConfig::SetFromCommandLine("web_host", "https://tovalin.example/"));
   }
   void RegisterGoogle() {
     LoginDeepLinkHandler::SignInWithGoogle([this](const SignInPayload& p) { successes.push_back(p); },
@@ -120,7 +119,7 @@ TEST_F(DeepLinkTest, CallbacksServeOneResultPerProvider) {
 
 TEST_F(DeepLinkTest, DeliveredLinksAndTheLaunchLinkReachTheHandler) {
   eng::DeepLinks::RegisterAppScheme(LoginDeepLinkHandler::kScheme);  // as the app does before reading its command line
-  ASSERT_TRUE(eng::DeepLinks::ApplyCommandLine({"--deep-link", "kesk2://tovalin.example?type=google&name=L"}));
+  ASSERT_TRUE(eng::DeepLinks::SetLaunchLink("kesk2://tovalin.example?type=google&name=L"));
   LoginDeepLinkHandler::ListenForDeepLinks();
   EXPECT_EQ(LoginDeepLinkHandler::GetPlayerInfo("google")["name"], "L") << "handled at start-up";
   RegisterGoogle();

@@ -5,6 +5,8 @@
 
 #include <httplib.h>
 
+#include "support/loopback_client.h"
+
 #include <fstream>
 #include <memory>
 #include <string>
@@ -56,6 +58,7 @@ class LoginScreensTest : public coretest::CoreTest {
   // An admin change of the backend's state (see tools/backend/main.cpp).
   void Admin(const eng::Json& change) {
     httplib::Client client("127.0.0.1", backend->port());
+    test::GenerousTimeouts(client);
     auto res = client.Post("/admin/state", change.dump(), "application/json");
     ASSERT_TRUE(res);
     ASSERT_EQ(res->status, 200) << res->body;

@@ -278,8 +278,7 @@ TEST_F(LoginTest, InstantSignInRoutesWithoutACode) {
 }
 
 TEST_F(LoginTest, WebSignInFillsTheForm) {
-  const char* argv[] = {"test", "--set", "web_host=tovalin.example"};
-  ASSERT_TRUE(eng::ClientConfig::ApplyCommandLine(3, argv));
+  ASSERT_TRUE(eng::ClientConfig::SetFromCommandLine("web_host", "tovalin.example"));
   Type("typed", "555 7", "typed@mail.example");
   login->AttemptToSignInGoogle();
   ASSERT_NE(LoginDeepLinkHandler::webViewObject(), nullptr);

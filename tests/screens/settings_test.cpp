@@ -24,7 +24,10 @@
 #include "screens/main_menu_state.h"
 #include "screens/menu_scenes.h"
 #include "screens/settings_scene.h"
+#include "screens/delete_account_scene.h"
+#include "screens/delete_account_state.h"
 #include "screens/settings_state.h"
+#include "support/loopback_client.h"
 #include "support/visible_click.h"
 
 namespace {
@@ -42,9 +45,7 @@ class SettingsTest : public screentest::LoginScreensTest {
     eng::UiSystem::Install(host->world());
     RegisterMenuScenes();
     RegisterSettingsScene();
-    // The account deletion screen is built elsewhere; a stand-in screen of
-    // that name shows that the request reached the state machine.
-    coretest::RegisterProbeScene("DeleteAccount");
+    RegisterDeleteAccountScene();
     eng::SceneRegistry::Register("TestMain", [](eng::Scene& scene) {
       Main* main = BuildMainScene(scene);
       main->SetupInAppPurchases = [] {};
@@ -62,6 +63,7 @@ class SettingsTest : public screentest::LoginScreensTest {
     StartBackend("pregame");
     Admin({{"show", {{"instant_verify", true}}}});
     httplib::Client client("127.0.0.1", backend->port());
+    test::GenerousTimeouts(client);
     const eng::Json payload = {{"username", "remy"}, {"phone_number", "555 0142"}, {"email", "remy@mail.example"}};
     httplib::Params form{{"requestname", "LoginPlayer"}, {"json", eng::json::Dump(payload)}};
     auto res = client.Post("/v1/player/create", form);
@@ -217,17 +219,18 @@ TEST_F(SettingsTest, TheReminderQuestionAndTheWayToTheAccountDeletionAndBack) {
   EXPECT_NE(Current<SettingsState>(), nullptr);
 
   ASSERT_TRUE(Tap("DeleteAccount"));
-  ASSERT_TRUE(WaitFor([&] {
-    State* shown = Current<State>();
-    return shown != nullptr && shown->StateName == "DeleteAccount";
-  }));
-  EXPECT_TRUE(log().Contains("Load the state: DeleteAccount"));
-  EXPECT_FALSE(SavedSettings::GetString(PrefKeys::AuthToken).empty()) << "asking for the screen deletes nothing";
+  ASSERT_TRUE(WaitFor([&] { return Current<DeleteAccountState>() != nullptr; }));
+  EXPECT_FALSE(SavedSettings::GetString(PrefKeys::AuthToken).empty()) << "opening the screen deletes nothing";
 
-  // The deletion screen's close leads back to the menu, and settings opens again.
-  StateManager::LoadState(StateID::MainMenu, nullptr);
-  ASSERT_TRUE(WaitFor([&] { return Current<MainMenuState>() != nullptr; }));
-  ASSERT_NE(OpenSettingsFromTheMenu(), nullptr);
+  // Keeping the account comes back to the settings, whose close leads to the menu.
+  // The screen takes no press while its first page slides in.
+  ASSERT_TRUE(WaitFor([&] {
+    if (log().Contains("[DeleteAccount] Close DeleteAccount")) return true;
+    (void)Tap("WarningPage/Cancel");
+    return false;
+  }));
+  ASSERT_TRUE(WaitFor([&] { return Current<SettingsState>() != nullptr; }));
+  EXPECT_FALSE(SavedSettings::GetString(PrefKeys::AuthToken).empty());
   ASSERT_TRUE(Tap("Close"));
   ASSERT_TRUE(WaitFor([&] { return Current<MainMenuState>() != nullptr; }));
 }

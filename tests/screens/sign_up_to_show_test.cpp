@@ -5,6 +5,8 @@
 // and asks for the game.
 #include <httplib.h>
 
+#include "support/loopback_client.h"
+
 #include "core/app/main.h"
 #include "core/app/main_scene.h"
 #include "core/app/state_manager.h"
@@ -44,6 +46,7 @@ class SignUpToShowTest : public screentest::LoginScreensTest {
   // The code the backend sent to `user`, through its admin route.
   std::string LastCode(const std::string& user) {
     httplib::Client client("127.0.0.1", backend->port());
+    test::GenerousTimeouts(client);
     auto res = client.Get("/admin/last-code?user=" + user);
     if (!res || res->status != 200) return "";
     auto body = eng::json::TryParseObject(res->body);

@@ -197,4 +197,38 @@ TEST_F(StatsTest, ARefreshAfterTheScreenIsGoneTouchesNothing) {
   }
 }
 
+// The way on: after the status check, the screen the start routing picks
+// for the phase, or a line saying why the player stays. (Against a live
+// backend in the player-journey test; here the phase is the store's.)
+TEST_F(StatsTest, CheckingTheShowLeadsOnOrSaysWhyItStays) {
+  ASSERT_TRUE(LocalizationManager::LoadDefaultTerms());
+  struct Case {
+    const char* name;
+    ShowState phase;
+    bool signedIn;
+    const char* shown;
+    const char* notice;  // term, or nullptr when the screen is left
+  };
+  const Case kCases[] = {
+      {"show still live", ShowState::Live, true, "Stats", "scene_stats_show_live"},
+      {"show over", ShowState::Gameover, false, "Stats", "scene_stats_show_over"},
+      {"next show in its lobby", ShowState::Lobby, true, "Lobby", nullptr},
+      {"next show announced", ShowState::Pregame, true, "MainMenu", nullptr},
+      {"next show, signed out", ShowState::Pregame, false, "LoginScreen", nullptr},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    StatsState* stats = Open();
+    ASSERT_NE(stats, nullptr);
+    P::SetAuthToken(c.signedIn ? "auth" : "");
+    P::sShowState = c.phase;
+    stats->CheckShowStatus();
+    ASSERT_TRUE(PumpUntil([&] { return !stats->isCheckingShowStatus(); }));
+    EXPECT_TRUE(Shows(c.shown));
+    if (c.notice != nullptr) {
+      EXPECT_EQ(stats->ShowStatusNotice->text, LocalizationManager::getLocalization(c.notice));
+    }
+  }
+}
+
 }  // namespace

@@ -27,6 +27,7 @@
 #include "gameplay/gameplay_links.h"
 #include "store/iap_button_handler.h"
 #include "store/iap_manager.h"
+#include "support/loopback_client.h"
 #include "support/backend_process.h"
 
 namespace {
@@ -53,6 +54,7 @@ class GameSceneStoreTest : public coretest::CoreTest {
     ASSERT_GT(backend->port(), 0);
     UseBackend(backend->baseUrl());
     client = std::make_unique<httplib::Client>("127.0.0.1", backend->port());
+    test::GenerousTimeouts(*client);
   }
   void TearDown() override {
     eng::Input::Reset();

@@ -20,6 +20,7 @@
 #include "engine/base/saved_settings.h"
 #include "engine/net/web.h"
 #include "store/iap_button_handler.h"
+#include "support/loopback_client.h"
 #include "support/backend_process.h"
 
 namespace {
@@ -511,6 +512,7 @@ class IAPBackendTest : public IAPTest {
     ASSERT_GT(backend->port(), 0);
     UseBackend(backend->baseUrl());
     httplib::Client client("127.0.0.1", backend->port());
+    test::GenerousTimeouts(client);
     eng::Json who = {{"username", "buyer"}, {"phone_number", "555"}, {"email", "buyer@x.io"}};
     auto res = client.Post("/v1/player/create", httplib::Params{{"requestname", "LoginPlayer"}, {"json", who.dump()}});
     ASSERT_TRUE(res);
@@ -521,6 +523,7 @@ class IAPBackendTest : public IAPTest {
   }
   int ServerLives() {
     httplib::Client client("127.0.0.1", backend->port());
+    test::GenerousTimeouts(client);
     auto res = client.Get("/admin/state");
     auto state = eng::json::TryParseObject(res ? res->body : "").value_or(eng::Json::object());
     for (const auto& [name, player] : state["players"].items()) {

@@ -86,8 +86,7 @@ class PopUpAdTest : public testing::Test {
     return host.RunUntil([&] { return ad->HasVideoStarted(); }, 200);
   }
   void Set(const std::string& option) {
-    const char* argv[] = {"tovalin", "--set", option.c_str()};
-    ASSERT_TRUE(eng::ClientConfig::ApplyCommandLine(3, argv));
+    ASSERT_TRUE(eng::ClientConfig::SetFromCommandLine(option));
   }
 
   eng::TestHost host{kFrame};

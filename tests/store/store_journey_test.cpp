@@ -32,6 +32,7 @@
 #include "store/iap_manager.h"
 #include "store/store_scene.h"
 #include "store/store_state.h"
+#include "support/loopback_client.h"
 #include "support/visible_click.h"
 #include "support/wait.h"
 
@@ -75,6 +76,7 @@ class StoreJourneyTest : public screentest::LoginScreensTest {
 
   eng::Json Post(const std::string& path, const eng::Json& payload) {
     httplib::Client client("127.0.0.1", backend->port());
+    test::GenerousTimeouts(client);
     auto res = client.Post("/v1/" + path, httplib::Params{{"requestname", path}, {"json", payload.dump()}});
     EXPECT_TRUE(res) << path;
     auto envelope = eng::json::TryParseObject(res ? res->body : "");
@@ -99,6 +101,7 @@ class StoreJourneyTest : public screentest::LoginScreensTest {
   void SetPlayer(const eng::Json& fields) { Admin({{"players", {{kPlayer, fields}}}}); }
   eng::Json Player() {
     httplib::Client client("127.0.0.1", backend->port());
+    test::GenerousTimeouts(client);
     auto res = client.Get("/admin/state");
     auto state = eng::json::TryParseObject(res ? res->body : "").value_or(eng::Json::object());
     for (const auto& [key, player] : state["players"].items()) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include "support/loopback_client.h"
 #include "support/backend_process.h"
 #include "support/wait.h"
 #include <httplib.h>
@@ -56,6 +57,7 @@ class BackendTest : public ::testing::Test {
         "--port", "0", "--state", state_, "--phase", phase, "--log", (dir_ / "backend.log").string()});
     ASSERT_GT(server_->port(), 0) << "no port line from the backend";
     client_ = std::make_unique<httplib::Client>("127.0.0.1", server_->port());
+    test::GenerousTimeouts(*client_);
   }
 
   // A form POST as the game sends it; returns the envelope.
@@ -325,6 +327,7 @@ TEST_F(BackendTest, ANewDemoShowTurnsBattlesOnOverAnOldStateFile) {
       "--port", "0", "--state", state_, "--show-in", "300", "--log", (dir_ / "backend.log").string()});
   ASSERT_GT(server_->port(), 0);
   client_ = std::make_unique<httplib::Client>("127.0.0.1", server_->port());
+  test::GenerousTimeouts(*client_);
   const std::string token = SignUp("kit");
   EXPECT_FALSE(Ok("battle/join", {{"token", token}, {"username", "kit"}, {"cookies", 0}})
                    .value("battle_sessionId", "")

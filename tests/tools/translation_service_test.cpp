@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/loopback_client.h"
 #include "support/backend_process.h"
 #include "support/temp_folder.h"
 
@@ -31,6 +32,7 @@ class TranslationServiceTest : public ::testing::Test {
         "--state", folder / "state.json", "--log", folder / "backend.log", "--terms", folder / "terms.json"});
     ASSERT_GT(server->port(), 0);
     client = std::make_unique<httplib::Client>("127.0.0.1", server->port());
+    test::GenerousTimeouts(*client);
   }
 
   // A multipart POST, as the game sends it; the status and the parsed body.

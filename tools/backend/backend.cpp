@@ -33,11 +33,13 @@ httplib::Params ReadForm(const httplib::Request& req) {
   const std::string type = req.get_header_value("Content-Type");
   if (type.rfind("multipart/form-data", 0) == 0) {
     for (const auto& [name, item] : req.files) form.emplace(name, item.content);
-  } else if (type.rfind("application/x-www-form-urlencoded", 0) == 0) {
-    httplib::detail::parse_query_text(req.body, form);
   }
+  // The server puts the query's fields and then an url-encoded body's into
+  // `params`; a field given twice takes the body's (the later) value.
   for (const auto& [name, value] : req.params) {
-    if (form.find(name) == form.end()) form.emplace(name, value);
+    if (form.count(name) != 0 && type.rfind("multipart/form-data", 0) == 0) continue;
+    form.erase(name);
+    form.emplace(name, value);
   }
   return form;
 }

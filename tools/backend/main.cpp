@@ -89,7 +89,9 @@
 #include <iostream>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "engine/base/cli_checks.h"
 #include "tools/backend/backend.h"
 
 namespace {
@@ -104,52 +106,47 @@ struct Options {
   std::string phase;
 };
 
-void Usage() {
-  std::cerr << "usage: tovalin-backend [--port N] [--state FILE] [--show-in SECONDS] "
-               "[--phase pregame|lobby|live|gameover] [--log FILE] [--terms FILE]\n";
-}
-
-bool ParseOptions(int argc, char** argv, Options* o) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (i + 1 >= argc) return false;
-    const std::string value = argv[++i];
-    try {
-      if (arg == "--port") {
-        o->port = std::stoi(value);
-        if (o->port < 0 || o->port > 65535) return false;
-      } else if (arg == "--state") {
-        o->state_path = value;
-      } else if (arg == "--terms") {
-        o->terms_path = value;
-      } else if (arg == "--log") {
-        o->log_path = value;
-      } else if (arg == "--show-in") {
-        o->show_in = std::stod(value);
-        o->has_show_in = true;
-        if (!(o->show_in > -4e9 && o->show_in < 4e9)) return false;
-      } else if (arg == "--phase") {
-        backend::Phase phase;
-        if (!backend::ParsePhase(value, &phase)) return false;
-        o->phase = backend::PhaseName(phase);
-      } else {
-        return false;
-      }
-    } catch (...) {
-      return false;
-    }
+// Reads the options; returns -1 to go on, else the exit code (0 after --help
+// or --version, 2 for a bad command line).
+int ParseOptions(int argc, char** argv, Options* o) {
+  CLI::App app("tovalin-backend: the stand-in game backend, on 127.0.0.1 only.", "tovalin-backend");
+  app.set_version_flag("--version", std::string("tovalin-backend ") + TOVALIN_VERSION, "Print the version and exit");
+  app.set_help_flag("-h,--help", "Print this help and exit");
+  app.get_formatter()->column_width(30);
+  app.add_option("--port", o->port, "Port on 127.0.0.1; 0 (the default) takes a free one")
+      ->type_name("N")
+      ->check(CLI::Range(0, 65535).description(""));
+  app.add_option("--state", o->state_path, "State file (default tovalin-backend-state.json)")
+      ->type_name("FILE")
+      ->check(eng::cli::NotAnOption());
+  std::string show_in;
+  app.add_option("--show-in", show_in, "Start a new show this many seconds from now")
+      ->type_name("SECONDS")
+      ->check(eng::cli::FiniteNumber())
+      ->check(CLI::Range(-4e9, 4e9).description(""));
+  app.add_option("--phase", o->phase, "Pin the phase: pregame, lobby, live or gameover")
+      ->type_name("PHASE")
+      ->check(CLI::IsMember({"pregame", "lobby", "live", "gameover"}).description(""));
+  app.add_option("--log", o->log_path, "Request log file (default: standard error)")
+      ->type_name("FILE")
+      ->check(eng::cli::NotAnOption());
+  app.add_option("--terms", o->terms_path, "Term file the stand-in translation service answers from")
+      ->type_name("FILE")
+      ->check(eng::cli::NotAnOption());
+  const int code = eng::cli::Parse(app, std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
+  if (code >= 0) return code;
+  if (!show_in.empty()) {
+    o->show_in = std::strtod(show_in.c_str(), nullptr);
+    o->has_show_in = true;
   }
-  return true;
+  return -1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   Options opts;
-  if (!ParseOptions(argc, argv, &opts)) {
-    Usage();
-    return 2;
-  }
+  if (const int code = ParseOptions(argc, argv, &opts); code >= 0) return code;
 
   // Stop with the parent: the kernel signals us, and the watcher below catches a parent that was
   // already gone before this call.

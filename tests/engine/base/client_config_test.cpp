@@ -28,9 +28,14 @@ const Expected kDefaults[] = {
     {"purchase_sheet", "ask"},
 };
 
-bool RunOptions(std::vector<const char*> args) {
-  args.insert(args.begin(), "tovalin");
-  return ClientConfig::ApplyCommandLine(static_cast<int>(args.size()), args.data());
+// The command-line layer as the game's parser fills it: each pair is one
+// "--backend URL" or one "--set KEY=VALUE". True when every value was taken.
+bool RunOptions(std::vector<std::pair<std::string, std::string>> options) {
+  bool ok = true;
+  for (const auto& [option, value] : options) {
+    ok = (option == "--backend" ? ClientConfig::SetBackend(value) : ClientConfig::SetFromCommandLine(value)) && ok;
+  }
+  return ok;
 }
 
 TEST(ClientConfig, DefaultsWithoutAFile) {
@@ -57,10 +62,10 @@ TEST(ClientConfig, DefaultsWithoutAFile) {
 TEST(ClientConfig, PurchaseSheetTakesOnlyItsFourAnswers) {
   ClientConfig::ResetForTests();
   eng::LogCapture log;
-  EXPECT_FALSE(RunOptions({"--set", "purchase_sheet=maybe"}));
+  EXPECT_FALSE(RunOptions({{"--set", "purchase_sheet=maybe"}}));
   EXPECT_EQ(ClientConfig::PurchaseSheet(), "ask");
   EXPECT_TRUE(log.Contains("purchase_sheet must be ask, buy, cancel or decline"));
-  EXPECT_TRUE(RunOptions({"--set", "purchase_sheet=decline"}));
+  EXPECT_TRUE(RunOptions({{"--set", "purchase_sheet=decline"}}));
   EXPECT_EQ(ClientConfig::PurchaseSheet(), "decline");
   ClientConfig::ResetForTests();
 }
@@ -82,7 +87,7 @@ TEST(ClientConfig, EasterEggIsExactly26Characters) {
     ClientConfig::ResetForTests();
     eng::LogCapture log;
     std::string arg = std::string("easter_egg=") + c.value;
-    EXPECT_EQ(RunOptions({"--set", arg.c_str()}), c.accepted);
+    EXPECT_EQ(RunOptions({{"--set", arg}}), c.accepted);
     EXPECT_EQ(ClientConfig::EasterEgg(), c.accepted ? c.value : "TovalinFingersCrossed2Win!");
     EXPECT_EQ(log.Contains(eng::LogLevel::Error, "exactly 26 characters"), !c.accepted);
   }
@@ -114,8 +119,9 @@ TEST(ClientConfig, CommandLineWinsWhateverTheOrder) {
     SCOPED_TRACE(fileFirst ? "file read first" : "command line first");
     ClientConfig::ResetForTests();
     if (fileFirst) ClientConfig::Load(dir.path());
-    EXPECT_TRUE(RunOptions({"--data-dir", "/elsewhere", "--backend", "http://127.0.0.1:9000/v1/", "--set",
-                     "low_speed_time_seconds=5", "--set=host_channel_handle=@cli"}));
+    EXPECT_TRUE(RunOptions({{"--backend", "http://127.0.0.1:9000/v1/"},
+                            {"--set", "low_speed_time_seconds=5"},
+                            {"--set", "host_channel_handle=@cli"}}));
     if (!fileFirst) ClientConfig::Load(dir.path());
     EXPECT_EQ(ClientConfig::ApiBaseUrl(), "http://127.0.0.1:9000/v1/");
     EXPECT_EQ(ClientConfig::HostChannelHandle(), "@cli");
@@ -123,7 +129,7 @@ TEST(ClientConfig, CommandLineWinsWhateverTheOrder) {
     EXPECT_EQ(ClientConfig::Get("low_speed_time_seconds"), "5");
   }
   ClientConfig::ResetForTests();
-  EXPECT_TRUE(RunOptions({"--backend=http://127.0.0.1:9001/v1"}));
+  EXPECT_TRUE(RunOptions({{"--backend", "http://127.0.0.1:9001/v1"}}));
   EXPECT_EQ(ClientConfig::ApiBaseUrl(), "http://127.0.0.1:9001/v1/");
 }
 
@@ -147,7 +153,7 @@ TEST(ClientConfig, BaseAddressMustEndInV1) {
         ClientConfig::ResetForTests(dir.path());
       } else {
         ClientConfig::ResetForTests();
-        RunOptions({"--backend", c.given});
+        RunOptions({{"--backend", c.given}});
       }
       EXPECT_EQ(ClientConfig::ApiBaseUrl(), c.used);
       EXPECT_EQ(log.Contains(eng::LogLevel::Warning, "does not end in /v1/"), c.warned);
@@ -155,7 +161,7 @@ TEST(ClientConfig, BaseAddressMustEndInV1) {
   }
   ClientConfig::ResetForTests();
   eng::LogCapture log;
-  EXPECT_FALSE(RunOptions({"--backend", ""}));
+  EXPECT_FALSE(RunOptions({{"--backend", ""}}));
   EXPECT_EQ(ClientConfig::ApiBaseUrl(), "http://127.0.0.1:8080/v1/");
 }
 
@@ -206,17 +212,15 @@ TEST(ClientConfig, BadValuesAreSkippedAndGoodOnesKept) {
 }
 
 TEST(ClientConfig, MalformedCommandLineOptionsAreSkipped) {
-  struct Case { const char* name; std::vector<const char*> args; };
+  struct Case { const char* name; std::vector<std::pair<std::string, std::string>> args; };
   const Case kCases[] = {
-      {"backend without value", {"--backend"}},
-      {"set without value", {"--set"}},
-      {"set without equals", {"--set", "web_host"}},
-      {"set without key", {"--set", "=x"}},
-      {"set unknown key", {"--set", "nope=1"}},
-      {"set integer not a number", {"--set", "connect_timeout_seconds=ten"}},
-      {"set integer with junk", {"--set", "connect_timeout_seconds=5s"}},
-      {"set negative integer", {"--set", "connect_timeout_seconds=-3"}},
-      {"set empty integer", {"--set", "connect_timeout_seconds="}},
+      {"set without equals", {{"--set", "web_host"}}},
+      {"set without key", {{"--set", "=x"}}},
+      {"set unknown key", {{"--set", "nope=1"}}},
+      {"set integer not a number", {{"--set", "connect_timeout_seconds=ten"}}},
+      {"set integer with junk", {{"--set", "connect_timeout_seconds=5s"}}},
+      {"set negative integer", {{"--set", "connect_timeout_seconds=-3"}}},
+      {"set empty integer", {{"--set", "connect_timeout_seconds="}}},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -226,17 +230,12 @@ TEST(ClientConfig, MalformedCommandLineOptionsAreSkipped) {
     EXPECT_FALSE(log.lines().empty());
     for (const auto& d : kDefaults) EXPECT_EQ(ClientConfig::Get(d.key), d.value) << d.key;
   }
-  // Options of other readers are not this class's business.
-  ClientConfig::ResetForTests();
-  eng::LogCapture log;
-  EXPECT_TRUE(RunOptions({"--data-dir", "/x", "--fullscreen", "positional"}));
-  EXPECT_TRUE(log.lines().empty());
 }
 
 TEST(ClientConfig, TranslationTokenNeverReachesTheLog) {
   ClientConfig::ResetForTests();
   eng::LogCapture log;
-  RunOptions({"--set", "translation_api_token=SECRET-T", "--set", "translation_api_token"});
+  RunOptions({{"--set", "translation_api_token=SECRET-T"}, {"--set", "translation_api_token"}});
   EXPECT_EQ(ClientConfig::TranslationApiToken(), "SECRET-T");
   EXPECT_EQ(log.Count("SECRET-T"), 0);
 }

@@ -38,41 +38,53 @@ TEST(DataFolder, EnvironmentChoosesTheFolder) {
   }
 }
 
-TEST(DataFolder, CommandLineOptionSetsTheFolderAndCreatesItPrivately) {
-  test::TempFolder dir;
-  const std::string wanted = dir / "a/b/data";
-  const std::string joined = "--data-dir=" + wanted;
-  struct Case { const char* name; std::vector<const char*> argv; };
+TEST(DataFolder, ConfigCacheAndRuntimeFollowTheDesktopRules) {
+  struct Case {
+    const char* name;
+    const char* explicitData;
+    std::map<std::string, std::string> env;
+    DataFolder::Folders expected;
+  };
+  const std::map<std::string, std::string> xdg = {{"XDG_DATA_HOME", "/x/data"},
+                                                  {"XDG_CONFIG_HOME", "/x/config"},
+                                                  {"XDG_CACHE_HOME", "/x/cache"},
+                                                  {"XDG_RUNTIME_DIR", "/run/user/7"},
+                                                  {"HOME", "/h"}};
   const Case kCases[] = {
-      {"separate value", {"tovalin", "--backend", "http://x/v1/", "--data-dir", wanted.c_str()}},
-      {"joined value", {"tovalin", joined.c_str(), "--set", "web_host=x"}},
+      {"no variables but home", "", {{"HOME", "/h"}},
+       {"/h/.local/share/tovalin", "/h/.config/tovalin", "/h/.cache/tovalin", ""}},
+      {"every xdg variable", "", xdg, {"/x/data/tovalin", "/x/config/tovalin", "/x/cache/tovalin", "/run/user/7"}},
+      {"relative xdg variables are ignored", "",
+       {{"XDG_CONFIG_HOME", "c"}, {"XDG_CACHE_HOME", "k"}, {"XDG_RUNTIME_DIR", "r"}, {"HOME", "/h"}},
+       {"/h/.local/share/tovalin", "/h/.config/tovalin", "/h/.cache/tovalin", ""}},
+      {"a chosen data folder holds config and cache", "/d", xdg, {"/d", "/d", "/d/cache", "/run/user/7"}},
+      {"so does the environment's own variable", "",
+       {{"TOVALIN_DATA_DIR", "/t"}, {"XDG_CONFIG_HOME", "/x/config"}, {"HOME", "/h"}}, {"/t", "/t", "/t/cache", ""}},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
-    DataFolder::SetPath("");
-    fs::remove_all(dir / "a");
-    ASSERT_TRUE(DataFolder::ApplyCommandLine(static_cast<int>(c.argv.size()), c.argv.data()));
-    EXPECT_EQ(DataFolder::Path(), wanted);
-    EXPECT_TRUE(fs::is_directory(wanted));
-    EXPECT_EQ(test::ModeOf(wanted), 0700u);
-    EXPECT_EQ(test::ModeOf(dir / "a"), 0700u) << "missing parents are private too";
-    EXPECT_EQ(DataFolder::TemporaryCachePath(), wanted + "/cache");
-    EXPECT_TRUE(fs::is_directory(wanted + "/cache"));
+    auto env = [&c](const char* name) -> const char* {
+      auto it = c.env.find(name);
+      return it == c.env.end() ? nullptr : it->second.c_str();
+    };
+    const DataFolder::Folders got = DataFolder::Resolve(c.explicitData, env);
+    EXPECT_EQ(got.data, c.expected.data);
+    EXPECT_EQ(got.config, c.expected.config);
+    EXPECT_EQ(got.cache, c.expected.cache);
+    EXPECT_EQ(got.runtime, c.expected.runtime);
   }
-  DataFolder::SetPath("");
 }
 
-TEST(DataFolder, OptionWithoutValueIsIgnoredWithAWarning) {
+TEST(DataFolder, ChosenFolderIsCreatedPrivately) {
   test::TempFolder dir;
-  DataFolder::SetPath(dir.path());
-  for (const char* last : {"--data-dir", "--data-dir="}) {
-    SCOPED_TRACE(last);
-    const char* argv[] = {"tovalin", last};
-    eng::LogCapture log;
-    EXPECT_FALSE(DataFolder::ApplyCommandLine(2, argv));
-    EXPECT_TRUE(log.Contains(eng::LogLevel::Warning, "--data-dir needs a folder"));
-    EXPECT_EQ(DataFolder::Path(), dir.path());
-  }
+  const std::string wanted = dir / "a/b/data";
+  DataFolder::SetPath(wanted);
+  EXPECT_EQ(DataFolder::Path(), wanted);
+  EXPECT_TRUE(fs::is_directory(wanted));
+  EXPECT_EQ(test::ModeOf(wanted), 0700u);
+  EXPECT_EQ(test::ModeOf(dir / "a"), 0700u) << "missing parents are private too";
+  EXPECT_EQ(DataFolder::TemporaryCachePath(), wanted + "/cache");
+  EXPECT_TRUE(fs::is_directory(wanted + "/cache"));
   DataFolder::SetPath("");
 }
 

@@ -159,8 +159,7 @@ TEST_F(DeepLinkSocketTest, ASenderThatNeverFinishesIsDroppedAndOthersStillGetThr
 }
 
 TEST_F(DeepLinkSocketTest, LaunchLinkGoesToTheRunningAppOrStaysForTheNewOne) {
-  const std::vector<std::string> commandLine = {"--headless", kLink};
-  ASSERT_TRUE(DeepLinks::ApplyCommandLine(commandLine));
+  ASSERT_TRUE(DeepLinks::SetLaunchLink(kLink));
   ASSERT_EQ(DeepLinks::absoluteURL(), kLink);
 
   // Nobody runs: this start keeps the link as its launch link.
@@ -178,12 +177,22 @@ TEST_F(DeepLinkSocketTest, LaunchLinkGoesToTheRunningAppOrStaysForTheNewOne) {
   // over from its own thread, which copies the link before it connects.
   DeepLinks::RegisterAppScheme("kesk2");
   DeepLinks::deepLinkActivated().Add(nullptr, "record", [this](const std::string& url) { links.push_back(url); });
-  ASSERT_TRUE(DeepLinks::ApplyCommandLine({"--deep-link", kLink}));
+  ASSERT_TRUE(DeepLinks::SetLaunchLink(kLink));
   auto sent = std::async(std::launch::async, [this] { return DeepLinkSocket::HandOverLaunchLink(path, 5000); });
   while (sent.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready) app.Poll();
   EXPECT_EQ(sent.get(), DeepLinkDelivery::Delivered);
   host.Step();
   EXPECT_EQ(links, (std::vector<std::string>{kLink}));
+}
+
+TEST(DeepLinkSocketPath, OnePerDataFolderInTheRuntimeFolder) {
+  const std::string a = DeepLinkSocket::DefaultPathFor("/home/ana/.local/share/tovalin", "/run/user/7");
+  const std::string b = DeepLinkSocket::DefaultPathFor("/tmp/test-data", "/run/user/7");
+  EXPECT_EQ(a.rfind("/run/user/7/tovalin-", 0), 0u) << a;
+  EXPECT_EQ(a.size(), std::string("/run/user/7/tovalin-").size() + 16 + 5) << a;
+  EXPECT_NE(a, b) << "two data folders never share a socket";
+  EXPECT_EQ(a, DeepLinkSocket::DefaultPathFor("/home/ana/.local/share/tovalin", "/run/user/7"));
+  EXPECT_EQ(DeepLinkSocket::DefaultPathFor("/tmp/test-data", ""), "/tmp/test-data/deep-links.sock");
 }
 
 }  // namespace

@@ -27,32 +27,25 @@ class DeepLinksTest : public ::testing::Test {
   std::vector<std::string> links;
 };
 
-TEST_F(DeepLinksTest, LaunchLinkComesFromTheCommandLine) {
+TEST_F(DeepLinksTest, LaunchLinkMustBeAnAppLinkWithoutControlCharacters) {
   struct Case {
     const char* name;
-    std::vector<std::string> args;
+    const char* link;
     bool ok;
-    const char* url;
   };
   const Case cases[] = {
-      {"separate value", {"--headless", "--deep-link", "kesk2://host?type=google"}, true, "kesk2://host?type=google"},
-      {"joined value", {"--deep-link=kesk2://host?a=b=c"}, true, "kesk2://host?a=b=c"},
-      {"no option", {"--headless"}, true, ""},
-      {"missing value", {"--deep-link"}, false, ""},
-      {"control character", {"--deep-link", "kesk2://host?\nforged"}, false, ""},
-      {"similar option untouched", {"--deep-linker", "x"}, true, ""},
-      {"bare app link", {"--headless", "kesk2://host?type=google&a=1"}, true, "kesk2://host?type=google&a=1"},
-      {"bare link in capitals", {"KESK2://host?type=apple"}, true, "KESK2://host?type=apple"},
-      {"bare web address is not a link", {"https://host/?type=google"}, true, ""},
-      {"foreign scheme after the option", {"--deep-link", "https://host/?type=google"}, false, ""},
-      {"option wins over a later bare link", {"--deep-link=kesk2://a", "kesk2://b"}, true, "kesk2://a"},
+      {"app link", "kesk2://host?type=google&a=1", true},
+      {"in capitals", "KESK2://host?type=apple", true},
+      {"control character", "kesk2://host?\nforged", false},
+      {"web address", "https://host/?type=google", false},
+      {"empty", "", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     DeepLinks::ResetForTests();
     DeepLinks::RegisterAppScheme("kesk2");
-    EXPECT_EQ(DeepLinks::ApplyCommandLine(c.args), c.ok);
-    EXPECT_EQ(DeepLinks::absoluteURL(), c.url);
+    EXPECT_EQ(DeepLinks::SetLaunchLink(c.link), c.ok);
+    EXPECT_EQ(DeepLinks::absoluteURL(), c.ok ? c.link : "");
   }
   host.Steps(2);
   EXPECT_TRUE(links.empty()) << "a launch link raises no event";

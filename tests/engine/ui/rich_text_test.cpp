@@ -139,6 +139,20 @@ TEST_F(TextTest, FontLookupFallsBackPastAMissingOverride) {
   EXPECT_NE(found, "/nonexistent/font.ttf");
 }
 
+TEST_F(TextTest, FontconfigFindsTheFamiliesAndNamesASubstitute) {
+  std::string family;
+  const std::string sans = FontCache::MatchFamily("DejaVu Sans", &family);
+  EXPECT_FALSE(sans.empty());
+  EXPECT_EQ(family, "DejaVu Sans");
+  const std::string mono = FontCache::MatchFamily("DejaVu Sans Mono", &family);
+  EXPECT_EQ(family, "DejaVu Sans Mono");
+  EXPECT_NE(sans, mono);
+  // Fontconfig never fails a match: it substitutes, and the caller must see it.
+  const std::string other = FontCache::MatchFamily("No Such Family Tovalin", &family);
+  EXPECT_FALSE(other.empty());
+  EXPECT_NE(family, "No Such Family Tovalin");
+}
+
 TEST_F(TextTest, UnreadableFontFileIsAnError) {
   std::string error;
   EXPECT_EQ(FontCache::CreateWithFiles("/nonexistent/font.ttf", "", &error), nullptr);
