@@ -28,22 +28,17 @@
 #include "engine/ui/input.h"
 #include "engine/ui/ui_renderer.h"
 #include "engine/ui/ui_system.h"
-#include "gameplay/battle_scene.h"
 #include "gameplay/game_over_handler.h"
 #include "gameplay/game_state.h"
 #include "gameplay/lobby_type.h"
-#include "screens/delete_account_scene.h"
 #include "screens/delete_account_state.h"
 #include "screens/how_to_play_config.h"
 #include "screens/login_deep_link_handler.h"
 #include "screens/login_state.h"
 #include "screens/main_menu_state.h"
-#include "screens/menu_scenes.h"
 #include "screens/screen_scenes.h"
-#include "screens/settings_scene.h"
 #include "store/game_scene_store.h"
 #include "store/iap_manager.h"
-#include "store/store_scene.h"
 #include "store/store_state.h"
 #include "support/backend_process.h"
 
@@ -307,8 +302,7 @@ bool ShotSession::Open(const Shot& shot, const Language& language, int width, in
     return false;
   }
   const std::string base = mImpl->backend->baseUrl();
-  const char* argv[] = {"shots", "--backend", base.c_str()};
-  if (!eng::ClientConfig::ApplyCommandLine(3, argv)) {
+  if (!eng::ClientConfig::SetBackend(base)) {
     *why = "the backend address was refused";
     return false;
   }
@@ -324,13 +318,7 @@ bool ShotSession::Open(const Shot& shot, const Language& language, int width, in
   eng::UiRenderer::Install(mHost->world());
   eng::PurchaseSheet::Install(eng::PurchaseSheet::Mode::Ask, true);
 
-  RegisterGameScene(GameSceneStoreLinks());
-  RegisterBattleScene(GameSceneStoreLinks());
-  RegisterMenuScenes();
-  RegisterLoginScenes();
-  RegisterSettingsScene();
-  RegisterStoreScene();
-  RegisterDeleteAccountScene();
+  RegisterAppScenes();
   eng::SceneRegistry::Register("ShotsMain", [](eng::Scene& scene) {
     Main* main = BuildMainScene(scene);
     AddInAppPurchases(*main);
