@@ -3,6 +3,7 @@
 // size, into one folder, and draws a contact sheet of them all.
 //   tovalin-screens [--backend FILE] [--small WxH] [FOLDER]   (FOLDER: build/screens)
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -45,6 +46,11 @@ int main(int argc, char** argv) {
     }
   }
   std::error_code ec;
+  // The tool lives two folders below the build's packaged resources.
+  if (std::getenv("TOVALIN_RESOURCES") == nullptr) {
+    const auto beside = std::filesystem::canonical("/proc/self/exe", ec).parent_path() / ".." / ".." / "resources";
+    if (!ec && std::filesystem::is_directory(beside, ec)) setenv("TOVALIN_RESOURCES", beside.c_str(), 1);
+  }
   std::filesystem::create_directories(folder, ec);
   const std::string scratch = folder + "/.work";
   std::filesystem::remove_all(scratch, ec);
