@@ -133,6 +133,8 @@ std::function<bool(eng::TestHost&, std::string*)> GameOver(GameOverType type, in
       return false;
     }
     handler->ShowGameOver(type, points, bonus);
+    // A battle's ending may open with a clip of its own before its page.
+    if (!AfterTheVideo(host, why)) return false;
     if (!Until(host, [&] { return handler && handler->GameOverUI && handler->GameOverUI->activeInHierarchy(); })) {
       *why = "the game-over page did not come up";
       return false;
