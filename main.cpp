@@ -105,5 +105,12 @@ int main(int argc, char** argv) {
     world.AddFrameHook(eng::FramePhase::Input, [&links] { links.Poll(); });
   };
   hooks.onQuit = [&links](eng::World&) { links.Close(); };
+  // One line when the first screen has reached the screen (the start-up
+  // benchmark waits for it).
+  hooks.onFrameShown = [shown = false](eng::World&) mutable {
+    if (shown || StateManager::Instance == nullptr || StateManager::Instance->completedSwitches() < 1) return;
+    shown = true;
+    eng::Log::Info("[tovalin] First screen shown");
+  };
   return eng::RunApp(*options, "Main", hooks);
 }

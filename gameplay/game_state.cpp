@@ -335,7 +335,7 @@ void GameState::OnRecievedGameoverResults(const std::string& reply) {
   // A reply that is no object cannot say who won; it is retried like an
   // error, so the overlay never stays up for good.
   if (!parsed) {
-    error = "the results reply is no JSON object" + (error.empty() ? std::string() : ": " + error);
+    error = "the results reply is no JSON object" + (error.empty() ? std::string() : ": " + RedactParseError(error));
   } else {
     error = ErrorText(*parsed);
   }

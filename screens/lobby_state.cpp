@@ -8,6 +8,7 @@
 #include "core/app/loading_screen.h"
 #include "core/app/state_manager.h"
 #include "core/data/player_data_manager.h"
+#include "core/net/credential_redaction.h"
 #include "core/net/kesk_api_handler.h"
 #include "core/text/localization_manager.h"
 #include "core/time/time_text.h"
@@ -153,11 +154,11 @@ void LobbyState::AttemptPurchaseWithCookies() {
 
 void LobbyState::OnPurchaseWithCookiesResult(const std::string& reply) {
   LoadingScreen::StopLoadingScreen();
-  eng::Log::Info("[PurchaseWithCookiesResult] came back with: " + reply);
+  eng::Log::Info("[PurchaseWithCookiesResult] came back with: " + RedactCredentials(reply));
   std::string why;
   const std::optional<eng::Json> result = eng::json::TryParseObject(reply, &why);
   if (!result) {
-    OnPurchasedItemFail(why);
+    OnPurchasedItemFail(RedactParseError(why));
     return;
   }
   const std::string error = result->contains("error") ? eng::json::ToString((*result)["error"]) : "";

@@ -126,13 +126,13 @@ void LoginState::OnSubmitLoginResult(const std::string& reply) {
   std::string parseError;
   const std::optional<eng::Json> result = eng::json::TryParseObject(reply, &parseError);
   if (!result) {
-    eng::Log::Error("[Login.OnSubmitLoginResult] The reply is no JSON object: " + parseError);
+    eng::Log::Error("[Login.OnSubmitLoginResult] The reply is no JSON object: " + RedactParseError(parseError));
     return;
   }
   const std::string error = TextMember(*result, "error");
   if (!error.empty()) {
     SetLabel(LoginErrorText, error);
-    eng::Log::Error("[Login.OnSubmitLoginResult] " + error);
+    eng::Log::Error("[Login.OnSubmitLoginResult] " + RedactCredentialsInText(error));
     return;
   }
   if (!result->contains("username") || !result->contains("token")) {
@@ -172,7 +172,7 @@ void LoginState::OnRequestVerificationCode(const std::string& reply) {
   }
   if (!result) {
     eng::Log::Error("[RequestVerificationCode] failed to parse result[" + RedactCredentials(reply) +
-                    "] with error: " + parseError);
+                    "] with error: " + RedactParseError(parseError));
     return;
   }
   const std::string error = TextMember(*result, "error");
@@ -210,7 +210,7 @@ void LoginState::OnSubmitVerificationResult(const std::string& reply) {
   std::string parseError;
   const std::optional<eng::Json> result = eng::json::TryParseObject(reply, &parseError);
   if (!result) {
-    eng::Log::Error("[Login.OnSubmitVerificationResult] The reply is no JSON object: " + parseError);
+    eng::Log::Error("[Login.OnSubmitVerificationResult] The reply is no JSON object: " + RedactParseError(parseError));
     return;
   }
   const std::string error = TextMember(*result, "error");

@@ -6,6 +6,7 @@
 #include "core/app/state_manager.h"
 #include "core/data/player_data_manager.h"
 #include "core/device/share_image_maker.h"
+#include "core/net/credential_redaction.h"
 #include "core/net/kesk_api_handler.h"
 #include "core/text/localization_manager.h"
 #include "engine/base/json.h"
@@ -192,7 +193,7 @@ void MainMenuState::SubmitPromoCode() {
 }
 
 void MainMenuState::OnSubmitPromoCodeResult(eng::Ref<MainMenuState> self, const std::string& reply) {
-  eng::Log::Info("Got response back: " + reply);
+  eng::Log::Info("Got response back: " + RedactCredentials(reply));
   LoadingScreen::StopLoadingScreen();
   P::SetPlayerStats(reply);
   if (self) self->mIsSubmittingPromo = false;
@@ -211,6 +212,7 @@ void MainMenuState::OnSubmitPromoCodeResult(eng::Ref<MainMenuState> self, const 
     }
   }
   if (!flat) {
+    error = RedactParseError(error);
     eng::Log::Error("Error occured for promo: " + error);
     shown = error;
   } else {

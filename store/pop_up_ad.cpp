@@ -234,13 +234,13 @@ eng::Routine PopUpAd::LoadAndPlayVideo(double startTime) {
     waited += world().time().unscaledDeltaTime;
   }
 
-  co_await eng::WaitUntil([this] { return mState == AdState::PlayingAd; });
+  co_await eng::WaitUntil{[this] { return mState == AdState::PlayingAd; }};
   eng::Log::Info("[AdPopUp] Completed loading ad video: " + mVideoURL + ", will Play video at " +
                  NumberText(startTime));
   if (!mVideoPlayer) co_return;
   mVideoPlayer->SetTime(startTime);
   mVideoPlayer->Play();
-  co_await eng::WaitUntil([this] { return IsVideoPlaying(); });
+  co_await eng::WaitUntil{[this] { return IsVideoPlaying(); }};
 
   bool shown = false;
   if (VideoRenderer) {
@@ -280,7 +280,7 @@ eng::Routine PopUpAd::RefreshVideo() {
 }
 
 eng::Routine PopUpAd::DelayAndShowCancelBtn() {
-  co_await eng::WaitUntil([this] { return mVideoStarted; });
+  co_await eng::WaitUntil{[this] { return mVideoStarted; }};
   if (mExitDelay > 0) co_await eng::WaitSeconds{mExitDelay};
   if (CancelBtn) CancelBtn->SetActive(true);
   if (CancelBtnHandler) CancelBtnHandler->SetInteractable(true);
@@ -292,7 +292,7 @@ eng::Routine PopUpAd::PauseAndOpenURL() {
   if (IsVideoPlaying()) {
     eng::Log::Info("[AdPopUp] Video was playing will pause video");
     mVideoPlayer->Pause();
-    co_await eng::WaitWhile([this] { return IsVideoPlaying(); });
+    co_await eng::WaitWhile{[this] { return IsVideoPlaying(); }};
     eng::Log::Info("[AdPopUp] Video succesfully paused");
   }
   eng::Log::Info("[AdPopUp] Opening url: " + mPromoURL);

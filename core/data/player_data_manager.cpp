@@ -141,7 +141,10 @@ const std::map<std::string, Applier>& Appliers() {
         {"BonusCookieAmount", &P::BonusCookieAmount},
         {"LoseCookieAmount", &P::LoseCookieAmount},
     };
-    for (auto [key, field] : ints) t[key] = [field](const eng::Json& v) { return ReadInt(v, field); };
+    for (const auto& entry : ints) {
+      int* field = entry.second;
+      t[entry.first] = [field](const eng::Json& v) { return ReadInt(v, field); };
+    }
     t["state"] = [](const eng::Json& v) -> Error {
       int n = 0;
       if (Error e = ReadInt(v, &n)) return e;
@@ -156,7 +159,10 @@ const std::map<std::string, Applier>& Appliers() {
         {"promo_code", &P::sPromoCode},
         {"hub_message", &P::sHubMessage},
     };
-    for (auto [key, field] : texts) t[key] = [field](const eng::Json& v) { return ReadText(v, field); };
+    for (const auto& entry : texts) {
+      std::string* field = entry.second;
+      t[entry.first] = [field](const eng::Json& v) { return ReadText(v, field); };
+    }
     t["game_time_elapsed"] = [](const eng::Json& v) { return ReadDouble(v, &P::sGameTimeElapsed); };
     t["time"] = [](const eng::Json& v) { return ReadDouble(v, &P::sPlayerTime); };
     t["lock_game_time_elapsed"] = [](const eng::Json& v) { return ReadBool(v, &P::sLockGameTimeElapsed); };
@@ -177,12 +183,14 @@ const std::map<std::string, Applier>& Appliers() {
     };
     t["username"] = [](const eng::Json& v) { return SaveText(v, &P::SaveUsername); };
     t["verification_code"] = [](const eng::Json& v) { return SaveText(v, &P::SaveVerificationCode); };
-    t["settings"] = [](const eng::Json& v) { return P::SetEventSettingsInfo(eng::json::Dump(v)); };
+    // The sub-objects are handed on as the values already read, so a
+    // payload is read once however deep it nests.
+    t["settings"] = [](const eng::Json& v) { return P::SetEventSettingsInfoFromJson(v); };
     t["status"] = [](const eng::Json& v) -> Error {
-      P::SetPlayerStats(eng::json::Dump(v));
+      P::SetPlayerStatsFromJson(v);
       return std::nullopt;
     };
-    t["flush_data"] = [](const eng::Json& v) { return P::HandleFlushData(eng::json::Dump(v)); };
+    t["flush_data"] = [](const eng::Json& v) { return P::HandleFlushDataFromJson(v); };
     return t;
   }();
   return table;
@@ -190,14 +198,29 @@ const std::map<std::string, Applier>& Appliers() {
 
 std::string LoggedValue(const std::string& key, const eng::Json& value) {
   if (IsCredentialKey(key)) return kRedactedValue;
-  return RedactCredentials(eng::json::Dump(value));
+  return RedactJsonCredentialKeys(value);
 }
+
+// The "settings" member is logged by the payload loop and again by
+// SetEventSettingsInfo; the second line reuses the first's masked text.
+struct MaskedMember {
+  const eng::Json* value = nullptr;
+  std::string text;
+};
+MaskedMember sLastMasked;
+
+std::string NotAnObject(const eng::Json& value) { return std::string("expected a JSON object, got ") + value.type_name(); }
 
 // Applies one "battlemode"/"storemode" block member by member.
 Error ApplyModeBlock(const eng::Json& block, bool* enabled, std::string* subText, bool* greyedOut, bool logMembers) {
   if (!block.is_object()) return "expected an object, got " + eng::json::Dump(block);
   for (auto it = block.begin(); it != block.end(); ++it) {
-    if (logMembers) eng::Log::Info("battlemode parse: " + it.key() + " = " + RedactCredentials(eng::json::ToString(it.value())));
+    if (logMembers) {
+      // The member's own name may be a credential key; its value is then left out whole.
+      const std::string shown =
+          IsCredentialKey(it.key()) ? kRedactedValue : RedactLoosePairs(eng::json::ToString(it.value()));
+      eng::Log::Info("battlemode parse: " + RedactLoosePairs(it.key()) + " = " + shown);
+    }
     Error e;
     if (it.key() == "enabled") {
       e = ReadBool(it.value(), enabled);
@@ -269,29 +292,66 @@ void PlayerDataManager::SetPlayerStats(const std::string& json) {
   std::string why;
   auto payload = eng::json::TryParseObject(json, &why);
   if (!payload) {
-    eng::Log::Error("Something went wrong parsing player data: " + why);
+    eng::Log::Error("Something went wrong parsing player data: " + RedactParseError(why));
+    return;
+  }
+  SetPlayerStatsFromJson(*payload);
+}
+
+void PlayerDataManager::SetPlayerStatsFromJson(const eng::Json& payload) {
+  if (!payload.is_object()) {
+    eng::Log::Error("Something went wrong parsing player data: " + NotAnObject(payload));
     return;
   }
   const auto& appliers = Appliers();
-  for (auto it = payload->begin(); it != payload->end(); ++it) {
+  // The payload line is put together from the members' masked texts, so no
+  // value is masked twice.
+  std::string logged = "{";
+  for (auto it = payload.begin(); it != payload.end(); ++it) {
     const std::string& key = it.key();
-    eng::Log::Info("[Kesk.SetPlayerStats] Parsing Key[" + key + "] with value: " + LoggedValue(key, it.value()));
+    const std::string shownKey = RedactCredentialsInText(key);
+    const std::string shown = LoggedValue(key, it.value());
+    sLastMasked = {&it.value(), shown};
+    if (logged.size() > 1) logged += ',';
+    logged += eng::json::Dump(eng::Json(shownKey));
+    logged += ':';
+    logged += IsCredentialKey(key) ? "\"" + shown + "\"" : shown;
+    eng::Log::Info("[Kesk.SetPlayerStats] Parsing Key[" + shownKey + "] with value: " + shown);
     auto applier = appliers.find(key);
     if (applier == appliers.end()) {
-      eng::Log::Info(key + " has not been implemented");
+      eng::Log::Info(shownKey + " has not been implemented");
       continue;
     }
-    if (Error e = applier->second(it.value())) eng::Log::Warning("Failed parsing key[" + key + "]:" + *e);
+    if (Error e = applier->second(it.value())) {
+      eng::Log::Warning("Failed parsing key[" + shownKey + "]:" + RedactCredentialsInText(*e));
+    }
   }
-  eng::Log::Info("Updated player data with payload: " + RedactCredentials(json));
+  logged += '}';
+  sLastMasked = {};
+  eng::Log::Info("Updated player data with payload: " + logged);
   OnRefreshData.Raise();
 }
 
 std::optional<std::string> PlayerDataManager::SetEventSettingsInfo(const std::string& text) {
-  eng::Log::Info("[SetEventSettingsInfo] set SetEventSettingsInfo: " + RedactCredentials(text));
   std::string why;
   auto settings = eng::json::TryParseObject(text, &why);
-  if (!settings) return why;
+  if (!settings) {
+    eng::Log::Info("[SetEventSettingsInfo] set SetEventSettingsInfo: " + RedactCredentials(text));
+    return RedactParseError(why);
+  }
+  return SetEventSettingsInfoFromJson(*settings);
+}
+
+std::optional<std::string> PlayerDataManager::SetEventSettingsInfoFromJson(const eng::Json& settingsValue) {
+  const bool masked = sLastMasked.value == &settingsValue;
+  eng::Log::Info("[SetEventSettingsInfo] set SetEventSettingsInfo: " +
+                 (masked ? sLastMasked.text : RedactJsonCredentialKeys(settingsValue)));
+  sLastMasked = {};
+  if (!settingsValue.is_object()) return NotAnObject(settingsValue);
+  const eng::Json* settings = &settingsValue;
+  const auto failed = [](const char* what, const std::string& why) {
+    eng::Log::Error(std::string("[SetEventSettingsInfo]  ") + what + RedactCredentialsInText(why));
+  };
 
   if (settings->contains("auth")) {
     const eng::Json& auth = settings->at("auth");
@@ -303,14 +363,15 @@ std::optional<std::string> PlayerDataManager::SetEventSettingsInfo(const std::st
       for (auto it = auth.begin(); it != auth.end() && !e; ++it) {
         bool on = false;
         if (Error conv = ReadBool(it.value(), &on)) {
-          e = it.key() + ": " + *conv;
+          // The conversion's reason quotes the value, which must not show under a credential's name.
+          e = it.key() + ": " + (IsCredentialKey(it.key()) ? std::string("not a switch") : *conv);
         } else {
           types[it.key()] = on;
         }
       }
     }
     if (e) {
-      eng::Log::Error("[SetEventSettingsInfo]  Failed parsing auth event " + *e);
+      failed("Failed parsing auth event ", *e);
     } else {
       sAuthTypes = std::move(types);
     }
@@ -318,13 +379,13 @@ std::optional<std::string> PlayerDataManager::SetEventSettingsInfo(const std::st
   if (settings->contains("battlemode")) {
     if (Error e = ApplyModeBlock(settings->at("battlemode"), &BattleModeEnabled, &BattleModeBtnSubText,
                                  &BattleModeGreyedOut, true)) {
-      eng::Log::Error("[SetEventSettingsInfo]  Failed parsing battlemode config " + *e);
+      failed("Failed parsing battlemode config ", *e);
     }
   }
   if (settings->contains("storemode")) {
     if (Error e = ApplyModeBlock(settings->at("storemode"), &StoreModeEnabled, &StoreModeBtnSubText,
                                  &StoreModeGreyedOut, false)) {
-      eng::Log::Error("[SetEventSettingsInfo]  Failed parsing storemode config " + *e);
+      failed("Failed parsing storemode config ", *e);
     }
   }
   if (settings->contains("event")) {
@@ -337,31 +398,41 @@ std::optional<std::string> PlayerDataManager::SetEventSettingsInfo(const std::st
       e = ReadInterval(event.at("init_delay"), &mEventRequestDelay, "init_delay", &stored);
       if (stored) eng::Log::Info("mEventRequestDelay set too: " + eng::FormatInvariant(mEventRequestDelay));
     }
-    if (e) eng::Log::Error("[SetEventSettingsInfo]  Failed parsing event" + *e);
+    if (e) failed("Failed parsing event", *e);
   }
   if (settings->contains("adconfig")) {
     AdSettings ads;
     std::string adError;
     if (AdSettings::FromJson(settings->at("adconfig"), &ads, &adError)) {
       AdConfig = ads;
-      eng::Log::Info("[SetEventSettingsInfo] got adconfig: " + RedactCredentials(eng::json::Dump(AdConfig.ToJson())));
+      eng::Log::Info("[SetEventSettingsInfo] got adconfig: " + RedactJsonCredentialKeys(AdConfig.ToJson()));
     } else {
-      eng::Log::Error("[SetEventSettingsInfo]  Failed parsing event" + adError);
+      failed("Failed parsing event", adError);
     }
   }
   return std::nullopt;
 }
 
 std::optional<std::string> PlayerDataManager::HandleFlushData(const std::string& text) {
-  eng::Log::Warning("Recieved flush player data with tags: " + RedactCredentials(text));
-  SetPlayerStats(text);
   std::string why;
   auto flush = eng::json::TryParseObject(text, &why);
-  if (!flush) return why;
-  if (!flush->contains("log_out_user")) return std::nullopt;
-  auto logOut = eng::json::TryToBool(flush->at("log_out_user"), &why);
+  if (!flush) {
+    eng::Log::Warning("Recieved flush player data with tags: " + RedactCredentials(text));
+    SetPlayerStats(text);
+    return RedactParseError(why);
+  }
+  return HandleFlushDataFromJson(*flush);
+}
+
+std::optional<std::string> PlayerDataManager::HandleFlushDataFromJson(const eng::Json& flush) {
+  eng::Log::Warning("Recieved flush player data with tags: " + RedactJsonCredentials(flush));
+  SetPlayerStatsFromJson(flush);
+  if (!flush.is_object()) return NotAnObject(flush);
+  if (!flush.contains("log_out_user")) return std::nullopt;
+  std::string why;
+  auto logOut = eng::json::TryToBool(flush.at("log_out_user"), &why);
   if (!logOut) {
-    eng::Log::Error("Failed to log out user: " + why);
+    eng::Log::Error("Failed to log out user: " + RedactCredentialsInText(why));
     return std::nullopt;
   }
   if (!*logOut) return std::nullopt;
@@ -460,4 +531,5 @@ void PlayerDataManager::ResetForTests() {
   OnRefreshData.Clear();
   ItemSpawnSettings::MIN_SPAWN_DURATION = 3.0f;
   ItemSpawnSettings::MAX_SPAWN_DURATION = 10.0f;
+  for (const char* key : {PrefKeys::PlayerToken, PrefKeys::AuthToken, PrefKeys::CachedVerCode}) eng::Log::SetSecret(key, "");
 }

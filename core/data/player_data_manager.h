@@ -82,13 +82,17 @@ class PlayerDataManager : public eng::Component {
   // raises OnRefreshData. Text that is not an object is logged and applied
   // not at all (no event); a member that fails is logged and skipped.
   static void SetPlayerStats(const std::string& json);
+  // The same for a payload already read (a member of a larger reply).
+  static void SetPlayerStatsFromJson(const eng::Json& payload);
   // The "settings" blocks. Returns an error when `text` is no JSON object;
   // a failing block is logged and the others still apply.
   static std::optional<std::string> SetEventSettingsInfo(const std::string& text);
+  static std::optional<std::string> SetEventSettingsInfoFromJson(const eng::Json& settings);
   // A server flush: applies the text as a payload, then logs the player out
   // when it carries "log_out_user" true. Returns an error when `text` is no
   // JSON object.
   static std::optional<std::string> HandleFlushData(const std::string& text);
+  static std::optional<std::string> HandleFlushDataFromJson(const eng::Json& flush);
 
   // --- Getters ---
   static int GetNumOfLives() { return sNumOfLives; }

@@ -1,5 +1,6 @@
 // The player-data store's values on the device: name, tokens, language and
 // the counters that pace the ads; and the start routing.
+#include <climits>
 #include <optional>
 #include <string>
 
@@ -23,8 +24,30 @@ constexpr int kBattleCountBeforeFirstAdItem = 5;
 constexpr int kPlaysBetweenAdItems = 4;  // allowed once the counter is above this
 constexpr int kPlaysWithBattleAd = 2;    // the video follows plays counted below this
 constexpr int kNoSavedLanguage = -1;
+// A longer credential is no credential of this game; saving it would make
+// every later request fail, even after a restart.
+constexpr size_t kLongestSavedCredential = 4096;
+
+// Counters stop at the top of int instead of wrapping (a server may send
+// any count to start from).
+int CountedOnce(int count) { return count == INT_MAX ? INT_MAX : count + 1; }
+
+// Logs and answers true when `value` is too long to be saved as a credential.
+bool RefusedAsTooLong(const char* what, const std::string& value) {
+  if (value.size() <= kLongestSavedCredential) return false;
+  eng::Log::Warning(std::string("[PlayerData] ") + what + " of " + std::to_string(value.size()) +
+                    " bytes is longer than " + std::to_string(kLongestSavedCredential) + ", not saved");
+  return true;
+}
 
 using eng::SavedSettings;
+
+// The log masks the saved credentials wherever they turn up in a line.
+void RegisterCredentialsWithLog() {
+  for (const char* key : {PrefKeys::PlayerToken, PrefKeys::AuthToken, PrefKeys::CachedVerCode}) {
+    eng::Log::SetSecret(key, SavedSettings::GetString(key));
+  }
+}
 
 }  // namespace
 
@@ -42,7 +65,9 @@ void PlayerDataManager::SaveUsername(const std::string& name) {
 std::string PlayerDataManager::GetPlayerToken() { return SavedSettings::GetString(PrefKeys::PlayerToken); }
 
 void PlayerDataManager::SavePlayerToken(const std::string& token) {
+  if (RefusedAsTooLong("Player token", token)) return;
   SavedSettings::SetString(PrefKeys::PlayerToken, token);
+  RegisterCredentialsWithLog();
   eng::Log::Info("[PlayerData] Saved player token");
 }
 
@@ -51,12 +76,15 @@ std::string PlayerDataManager::GetAuthToken() { return SavedSettings::GetString(
 void PlayerDataManager::SetAuthToken(const std::string& token) {
   if (token.empty()) {
     SavedSettings::DeleteKey(PrefKeys::AuthToken);
+    RegisterCredentialsWithLog();
     eng::Log::Info(
         "Player auth token was null, clearing cached token, player will be required to re-sign in next time app is "
         "reopened");
     return;
   }
+  if (RefusedAsTooLong("Auth token", token)) return;
   SavedSettings::SetString(PrefKeys::AuthToken, token);
+  RegisterCredentialsWithLog();
   eng::Log::Info("[PlayerData] Saved player auth");
 }
 
@@ -65,7 +93,9 @@ bool PlayerDataManager::HasCachedPlayer() { return !GetAuthToken().empty(); }
 std::string PlayerDataManager::GetVerificationCode() { return SavedSettings::GetString(PrefKeys::CachedVerCode); }
 
 void PlayerDataManager::SaveVerificationCode(const std::string& code) {
+  if (RefusedAsTooLong("Verification code", code)) return;
   SavedSettings::SetString(PrefKeys::CachedVerCode, code);
+  RegisterCredentialsWithLog();
 }
 
 int PlayerDataManager::GetSavedLanguage() {
@@ -82,6 +112,7 @@ void PlayerDataManager::SetSavedLanguage(int index) {
 void PlayerDataManager::ClearPlayerSettings(bool /*flag*/) {
   const int language = LocalizationManager::GetCurrentLangaugeIndex();
   SavedSettings::DeleteAll();
+  RegisterCredentialsWithLog();
   SetSavedLanguage(language);
   eng::Log::Info("Deleted all player settings");
 }
@@ -105,8 +136,8 @@ void PlayerDataManager::IncreaseGamePlayCount() {
     eng::Log::Info("Ads are turned off, ignoring IncreaseGamePlayCount");
     return;
   }
-  SavedSettings::SetInt(PrefKeys::TotalBattleCount, SavedSettings::GetInt(PrefKeys::TotalBattleCount, 0) + 1);
-  SavedSettings::SetInt(PrefKeys::TotalPlayCount, SavedSettings::GetInt(PrefKeys::TotalPlayCount, 0) + 1);
+  SavedSettings::SetInt(PrefKeys::TotalBattleCount, CountedOnce(SavedSettings::GetInt(PrefKeys::TotalBattleCount, 0)));
+  SavedSettings::SetInt(PrefKeys::TotalPlayCount, CountedOnce(SavedSettings::GetInt(PrefKeys::TotalPlayCount, 0)));
   eng::Log::Info("[PlayerData] Increased game play count");
   PrintCurrentPlayerData();
 }
@@ -123,7 +154,7 @@ bool PlayerDataManager::CanSpawnAdItem() {
 }
 
 void PlayerDataManager::CollectedAdItem() {
-  const int collected = SavedSettings::GetInt(PrefKeys::AdItemsCollected, 0) + 1;
+  const int collected = CountedOnce(SavedSettings::GetInt(PrefKeys::AdItemsCollected, 0));
   SavedSettings::SetInt(PrefKeys::AdItemsCollected, collected);
   eng::Log::Info("[PlayerData] Increased collected ad item count: " + std::to_string(collected));
   ClearBattleCount();
@@ -149,7 +180,7 @@ void PlayerDataManager::IncreaseBattleCount() {
     eng::Log::Info("Ads are turned off, ignoring IncreaseBattleCount");
     return;
   }
-  const int count = SavedSettings::GetInt(PrefKeys::TotalBattleCount, kBattleCountBeforeFirstAdItem) + 1;
+  const int count = CountedOnce(SavedSettings::GetInt(PrefKeys::TotalBattleCount, kBattleCountBeforeFirstAdItem));
   SavedSettings::SetInt(PrefKeys::TotalBattleCount, count);
   eng::Log::Info("[PlayerData] Increased battle count: " + std::to_string(count));
   PrintCurrentPlayerData();
@@ -163,6 +194,7 @@ void PlayerDataManager::Setup() {
     return;
   }
   sInstance = this;
+  RegisterCredentialsWithLog();
   StartRoutine(HandleStartGame());
 }
 

@@ -30,6 +30,19 @@ bool IsFlatObject(const eng::Json& value) {
   return true;
 }
 
+// The sign-up form's personal details stay out of the log, like the
+// details of a web sign-in.
+bool IsPersonalKey(const std::string& key) { return key == "phone_number" || key == "email"; }
+
+std::string LoggedPayload(const eng::Json& payload) {
+  if (!payload.is_object()) return RedactJsonCredentials(payload);
+  eng::Json shown = eng::Json::object();
+  for (auto it = payload.begin(); it != payload.end(); ++it) {
+    shown[it.key()] = IsPersonalKey(it.key()) ? eng::Json("***") : it.value();
+  }
+  return RedactJsonCredentials(shown);
+}
+
 }  // namespace
 
 std::string ApiRequestName(ApiRequest request) {
@@ -113,8 +126,11 @@ std::string KeskApiHandler::NormalisePostReply(const std::string& body) {
   auto reply = eng::json::Parse(body, &why);
   if (reply && !IsFlatObject(*reply)) why = "the reply is not a flat JSON object";
   if (!reply || !IsFlatObject(*reply)) {
-    eng::Log::Error(std::string(kTag) + "Could not read the reply: " + why);
-    return ErrorReply("Could not read the reply: " + why);
+    // The reader's message quotes the input it stopped at, which may be the
+    // start of a credential; it goes to the log and back to the caller.
+    const std::string message = "Could not read the reply: " + RedactParseError(why);
+    eng::Log::Error(std::string(kTag) + message);
+    return ErrorReply(message);
   }
   if (reply->contains("error") && !eng::json::ToString(reply->at("error")).empty()) return body;
   if (reply->contains("result")) {
@@ -149,7 +165,7 @@ eng::Routine KeskApiHandler::RequestDataCoroutine(ApiRequest request, eng::Json 
     form.push_back({"json", payload});
     if (placeholder) form.push_back({"placeholder", eng::json::Dump(*placeholder)});
     GetDevicecInfo(form);
-    eng::Log::Info(std::string(kTag) + "Post request " + name + " from Api with json: " + RedactCredentials(payload));
+    eng::Log::Info(std::string(kTag) + "Post request " + name + " from Api with json: " + LoggedPayload(json));
     http = eng::HttpRequest::PostForm(url, std::move(form));
   }
   // The header goes out exactly as saved; a value the HTTP client refuses

@@ -142,7 +142,7 @@ void MainEventTimer::ReadPingReply(const std::string& reply) {
   std::string why;
   const std::optional<eng::Json> members = eng::json::TryParseObject(reply, &why);
   if (!members) {
-    eng::Log::Error(std::string(kTag) + "Could not read the ping reply: " + why);
+    eng::Log::Error(std::string(kTag) + "Could not read the ping reply: " + RedactParseError(why));
     return;
   }
   for (auto it = members->begin(); it != members->end(); ++it) {

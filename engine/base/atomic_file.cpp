@@ -68,28 +68,43 @@ bool Write(const std::string& path, std::string_view contents, unsigned mode, st
   return true;
 }
 
-bool Read(const std::string& path, std::string* out, std::string* error) {
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    SetError(error, errno);
-    return false;
-  }
+bool ReadOpen(int fd, std::string* out, std::string* error) {
   out->clear();
   char buffer[8192];
   for (;;) {
     ssize_t n = ::read(fd, buffer, sizeof buffer);
     if (n < 0) {
       if (errno == EINTR) continue;
-      int code = errno;
-      close(fd);
-      SetError(error, code);
+      SetError(error, errno);
       return false;
     }
-    if (n == 0) break;
+    if (n == 0) return true;
     out->append(buffer, static_cast<size_t>(n));
   }
+}
+
+bool Read(const std::string& path, std::string* out, std::string* error, Links links) {
+  const int flags = O_RDONLY | O_CLOEXEC | (links == Links::Refuse ? O_NOFOLLOW | O_NONBLOCK : 0);
+  int fd = open(path.c_str(), flags);
+  if (fd < 0) {
+    if (errno == ELOOP && links == Links::Refuse) {
+      if (error) *error = "it is a symbolic link, which is not followed";
+    } else {
+      SetError(error, errno);
+    }
+    return false;
+  }
+  if (links == Links::Refuse) {
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+      close(fd);
+      if (error) *error = "it is not a regular file";
+      return false;
+    }
+  }
+  const bool ok = ReadOpen(fd, out, error);
   close(fd);
-  return true;
+  return ok;
 }
 
 }  // namespace eng::AtomicFile

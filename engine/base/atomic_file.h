@@ -18,9 +18,16 @@ namespace AtomicFile {
 // untouched and no temporary file is left behind.
 bool Write(const std::string& path, std::string_view contents, unsigned mode, std::string* error);
 
+// Whether Read follows a symbolic link at `path`. The game's own stored files
+// refuse them: a link there points at a file the game must not touch.
+enum class Links { Follow, Refuse };
+
 // Reads all of `path` into `*out`. Returns false and sets `*error` to the
-// system's reason when the file cannot be opened or read.
-bool Read(const std::string& path, std::string* out, std::string* error);
+// system's reason when the file cannot be opened or read (with
+// Links::Refuse, also when `path` is a symbolic link or not a regular file).
+bool Read(const std::string& path, std::string* out, std::string* error, Links links = Links::Follow);
+// The same for a file already open; the caller keeps and closes `fd`.
+bool ReadOpen(int fd, std::string* out, std::string* error);
 
 }  // namespace AtomicFile
 }  // namespace eng

@@ -200,7 +200,15 @@ std::optional<DateTime> DateTime::FromParts(DateTimeKind kind, int year, int mon
   if (!ValidParts(year, month, day, hour, minute, second, microsecond)) return std::nullopt;
   const int64_t calendar = DaysFromCivil(year, month, day) * kMicrosPerDay +
                            ((int64_t{hour} * 60 + minute) * 60 + second) * kMicrosPerSecond + microsecond;
-  if (kind == DateTimeKind::Local) return DateTime(LocalCalendarToUtcMicros(calendar), kind);
+  if (kind == DateTimeKind::Local) {
+    // Local fields near either end of the years may stand for an instant
+    // beyond them ("9999-12-31T23:00" west of UTC), which no text could
+    // hold; such a time is refused rather than written as one that never
+    // reads back.
+    const int64_t utc = LocalCalendarToUtcMicros(calendar);
+    if (utc < kMinMicros || utc > kMaxMicros) return std::nullopt;
+    return DateTime(utc, kind);
+  }
   return DateTime(calendar, kind);
 }
 

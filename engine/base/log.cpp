@@ -3,6 +3,10 @@
 
 #include <cstdio>
 #include <fstream>
+#include <map>
+#include <utility>
+
+#include "engine/base/key_value_mask.h"
 
 namespace eng {
 namespace {
@@ -30,6 +34,19 @@ void DefaultSink(LogLevel level, std::string_view line) {
   }
 }
 
+constexpr const char* kMask = "***";
+constexpr size_t kShortestSecret = 4;
+
+std::vector<std::string>& MaskedKeys() {
+  static std::vector<std::string> keys;
+  return keys;
+}
+
+std::map<std::string, std::string>& Secrets() {
+  static std::map<std::string, std::string> secrets;
+  return secrets;
+}
+
 LogSink& CurrentSink() {
   static LogSink sink;
   return sink;
@@ -39,12 +56,46 @@ LogSink& CurrentSink() {
 
 namespace Log {
 
+void SetMaskedKeys(std::vector<std::string> keys) { MaskedKeys() = std::move(keys); }
+
+void SetSecret(const std::string& name, std::string value) {
+  auto& secrets = Secrets();
+  if (value.size() < kShortestSecret) {
+    secrets.erase(name);
+  } else {
+    secrets[name] = std::move(value);
+  }
+}
+
+std::string MaskLine(std::string_view line) {
+  std::string out = MaskedKeys().empty() ? std::string(line) : MaskKeyValues(line, MaskedKeys(), kMask);
+  for (const auto& [name, value] : Secrets()) {
+    size_t at = out.find(value);
+    while (at != std::string::npos) {
+      out.replace(at, value.size(), kMask);
+      // The mask with what stands before it may spell the value again; each
+      // replacement shortens the line, so this ends.
+      at = out.find(value, at >= value.size() ? at - value.size() : 0);
+    }
+  }
+  if (out.size() > kMaxLineBytes) {
+    // Cut where a character starts, so the line stays UTF-8.
+    size_t cut = kMaxLineBytes;
+    while (cut > 0 && (static_cast<unsigned char>(out[cut]) & 0xC0) == 0x80) --cut;
+    const size_t left = out.size() - cut;
+    out.resize(cut);
+    out += " [" + std::to_string(left) + " bytes left out]";
+  }
+  return out;
+}
+
 void Write(LogLevel level, std::string_view line) {
+  const std::string masked = MaskLine(line);
   auto& sink = CurrentSink();
   if (sink) {
-    sink(level, line);
+    sink(level, masked);
   } else {
-    DefaultSink(level, line);
+    DefaultSink(level, masked);
   }
 }
 

@@ -21,6 +21,19 @@ void Warning(std::string_view line);
 void Error(std::string_view line);
 void Write(LogLevel level, std::string_view line);
 
+// Every line is masked before any sink sees it (file, console or capture):
+// the values after the keys given here (see MaskKeyValues) and every
+// registered secret value are replaced by "***", and the masked line is cut
+// at kMaxLineBytes with " [N bytes left out]" after it.
+inline constexpr size_t kMaxLineBytes = 4096;
+void SetMaskedKeys(std::vector<std::string> keys);
+// Registers `value` under `name`, replacing what that name had; an empty
+// value forgets it. Values shorter than 4 characters are not masked: they
+// would mask ordinary digits all over a line.
+void SetSecret(const std::string& name, std::string value);
+// The line as the sinks would get it.
+std::string MaskLine(std::string_view line);
+
 // Replaces the sink; an empty sink restores the default (stderr + file).
 // Returns the sink that was in place so a caller can restore it.
 LogSink SetSink(LogSink sink);

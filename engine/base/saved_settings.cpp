@@ -2,6 +2,7 @@
 // "settings.json" on every change.
 #include "engine/base/saved_settings.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -98,32 +99,45 @@ bool LoadLocked(Store& s, const std::string& folder) {
   s.diskBlocked = false;
   DataFolder::CreateFolder(folder);
 
+  // The file is looked at and opened without following a link: a link here
+  // points at a file that is not the game's to read, make private or replace.
   struct stat st;
-  if (stat(s.file.c_str(), &st) != 0) {
+  if (lstat(s.file.c_str(), &st) != 0) {
     if (errno == ENOENT) return true;
     Log::Error("[SavedSettings] Could not check " + s.file + ": " + Errno() +
                "; keeping settings in memory only");
     s.diskBlocked = true;
     return false;
   }
-  if (S_ISREG(st.st_mode) && (st.st_mode & 077) != 0) {
-    if (chmod(s.file.c_str(), kPrivateFileMode) == 0) {
-      Log::Warning("[SavedSettings] " + s.file + " was open to other users; made it private");
-    } else {
-      Log::Error("[SavedSettings] Could not make " + s.file + " private: " + Errno());
-    }
-  }
 
   std::string text;
   std::string reason;
-  if (!S_ISREG(st.st_mode)) {
+  if (S_ISLNK(st.st_mode)) {
+    Log::Error("[SavedSettings] " + s.file + " is a symbolic link; not following it");
+    reason = "a symbolic link";
+  } else if (!S_ISREG(st.st_mode)) {
     reason = "not a regular file";
-  } else if (std::string error; !AtomicFile::Read(s.file, &text, &error)) {
-    Log::Error("[SavedSettings] Could not read " + s.file + ": " + error +
-               "; keeping settings in memory only");
-    s.diskBlocked = true;
-    return false;
   } else {
+    const int fd = open(s.file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    struct stat opened;
+    std::string error;
+    bool read = fd >= 0 && fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode);
+    if (!read) error = fd < 0 ? Errno() : "it is no longer a regular file";
+    if (read && (opened.st_mode & 077) != 0) {
+      // Made private through the open file, never by its name.
+      if (fchmod(fd, kPrivateFileMode) == 0) {
+        Log::Warning("[SavedSettings] " + s.file + " was open to other users; made it private");
+      } else {
+        Log::Error("[SavedSettings] Could not make " + s.file + " private: " + Errno());
+      }
+    }
+    read = read && AtomicFile::ReadOpen(fd, &text, &error);
+    if (fd >= 0) close(fd);
+    if (!read) {
+      Log::Error("[SavedSettings] Could not read " + s.file + ": " + error + "; keeping settings in memory only");
+      s.diskBlocked = true;
+      return false;
+    }
     Json parsed;
     reason = CheckContents(text, &parsed);
     if (reason.empty()) {

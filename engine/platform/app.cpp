@@ -51,7 +51,11 @@ int RunApp(const AppOptions& options, const std::string& firstScene, const AppHo
   if (!options.headless) {
     std::string why;
     window = Window::Open("Tovalin", options.screenWidth, options.screenHeight, &why);
-    if (!window) Log::Info("No display (" + why + "); running headless");
+    if (!window) {
+      Log::Info("No display (" + why + "); running headless");
+    } else {
+      Log::Info("Presenting through " + window->presentPath());
+    }
   }
   std::signal(SIGTERM, OnQuitSignal);
 
@@ -86,10 +90,22 @@ int RunApp(const AppOptions& options, const std::string& firstScene, const AppHo
   using Seconds = std::chrono::duration<double>;
   const Seconds tick(1.0 / options.frameRate);
   auto next = std::chrono::steady_clock::now();
+  // A frame whose picture did not change is not presented again, unless the
+  // window was exposed or resized meanwhile.
+  std::uint64_t presented = 0;
+  bool presentedAny = false;
   while (!world.quitRequested() && !gQuitSignal) {
     if (options.quitAfterSeconds >= 0 && realClock.RealtimeSeconds() >= options.quitAfterSeconds) break;
     if (window) window->PumpEvents(world);
-    if (world.Frame() && window && Display::frame()) window->Present(*Display::frame());
+    if (world.Frame() && Display::frame()) {
+      const bool repaint = window && window->TakeRepaintRequest();
+      if (!presentedAny || repaint || Display::frameSerial() != presented) {
+        if (window) window->Present(*Display::frame());
+        presented = Display::frameSerial();
+        presentedAny = true;
+        if (hooks.onFrameShown) hooks.onFrameShown(world);
+      }
+    }
     next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(tick);
     const auto now = std::chrono::steady_clock::now();
     if (next < now) {

@@ -37,6 +37,9 @@ struct AppHooks {
   std::function<void(World&)> onWorldCreated;
   // Called once the loop has ended, with the world still alive.
   std::function<void(World&)> onQuit;
+  // Called after each frame that reached the screen: presented in a window,
+  // or (headless) drawn anew.
+  std::function<void(World&)> onFrameShown;
 };
 
 // The screen pixel (bottom-left origin) under point (x, y) of the 1080 by

@@ -217,7 +217,7 @@ std::string DeviceInfo::LoadOrCreateDeviceId(const std::string& folder) {
   std::string error;
   struct stat st;
   if (stat(path.c_str(), &st) == 0) {
-    if (AtomicFile::Read(path, &text, &error)) {
+    if (AtomicFile::Read(path, &text, &error, AtomicFile::Links::Refuse)) {
       std::string_view id = Trim(text);
       if (IsDeviceId(id)) return std::string(id);
       Log::Warning("[DeviceInfo] " + path + " holds no valid device id; making a new one");

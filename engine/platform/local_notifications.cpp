@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <filesystem>
 #include <utility>
 
@@ -75,7 +76,9 @@ std::optional<ScheduledNotification> ReadEntry(const Json& entry) {
   const std::optional<int> id = json::TryToInt(member("id"));
   const std::optional<int64_t> fire = json::TryToLong(member("fire_time_us"));
   const std::optional<std::string> channel = json::TryToString(member("channel"));
-  if (!id || *id <= 0 || !fire || !channel || channel->empty()) return std::nullopt;
+  // The id after the highest kept one is given out next, so the top of int
+  // itself is no id a file may hold.
+  if (!id || *id <= 0 || *id >= INT_MAX || !fire || !channel || channel->empty()) return std::nullopt;
   ScheduledNotification n;
   n.id = *id;
   n.channelId = *channel;
@@ -194,7 +197,7 @@ bool LocalNotifications::KeepInDataFolder() {
   std::error_code ec;
   if (!std::filesystem::exists(s.filePath, ec)) return true;
   std::string text, error;
-  if (!AtomicFile::Read(s.filePath, &text, &error)) {
+  if (!AtomicFile::Read(s.filePath, &text, &error, AtomicFile::Links::Refuse)) {
     Log::Error("[LocalNotifications] Could not read the kept schedule " + s.filePath + ": " + error);
     return false;
   }
@@ -207,7 +210,10 @@ bool LocalNotifications::KeepInDataFolder() {
   const int64_t now = NowMicros();
   int restored = 0;
   int nextId = 1;
-  if (auto it = file->find("next_id"); it != file->end()) nextId = std::max(1, json::ToInt(*it, 1));
+  if (auto it = file->find("next_id"); it != file->end()) {
+    nextId = std::max(1, json::ToInt(*it, 1));
+    if (nextId == INT_MAX) nextId = 1;  // as unreadable as a kept id of that size
+  }
   if (auto list = file->find("scheduled"); list != file->end() && list->is_array()) {
     for (const Json& entry : *list) {
       std::optional<ScheduledNotification> n = ReadEntry(entry);

@@ -119,7 +119,7 @@ void Load() {
   const std::string path = Path();
   if (!std::filesystem::exists(path)) return;
   std::string text, error;
-  if (!AtomicFile::Read(path, &text, &error)) {
+  if (!AtomicFile::Read(path, &text, &error, AtomicFile::Links::Refuse)) {
     Log::Error("[PurchaseService] Cannot read " + path + ": " + error);
     return;
   }
@@ -139,8 +139,12 @@ void Load() {
   if (!ok) {
     // Kept aside rather than overwritten: it may be the only record of a
     // purchase the player paid for.
-    const std::string aside = path + ".corrupt";
+    // Each bad file under its own name: a second one must not replace the first.
+    std::string aside = path + ".corrupt";
     std::error_code ec;
+    for (int n = 2; std::filesystem::symlink_status(aside, ec).type() != std::filesystem::file_type::not_found; ++n) {
+      aside = path + ".corrupt-" + std::to_string(n);
+    }
     std::filesystem::rename(path, aside, ec);
     Log::Error("[PurchaseService] Unreadable open transactions moved to " + aside +
                (ec ? " (failed: " + ec.message() + ")" : ""));

@@ -1,9 +1,10 @@
-// Video clip descriptors: parsing and the packaged clips under resources/Video/.
+// Video clips: descriptors, media files, and the packaged clips under resources/Video/.
 #include "engine/platform/video_clip.h"
 
 #include <cmath>
 
 #include "engine/base/json.h"
+#include "engine/platform/video_decoder.h"
 #include "engine/scene/resources.h"
 
 namespace eng {
@@ -105,7 +106,42 @@ std::shared_ptr<const VideoClip> VideoClip::Parse(std::string_view text, std::st
   return clip;
 }
 
+std::shared_ptr<const VideoClip> VideoClip::FromMedia(std::string bytes, std::string name, std::string* error) {
+  auto media = std::make_shared<const std::string>(std::move(bytes));
+  std::string why;
+  auto decoder = VideoDecoder::Open(media, name, &why);
+  if (!decoder) {
+    Fail(error, "not a video we can play: " + why);
+    return nullptr;
+  }
+  std::shared_ptr<VideoClip> clip(new VideoClip());
+  clip->mName = std::move(name);
+  clip->mDuration = decoder->duration();
+  clip->mWidth = decoder->width();
+  clip->mHeight = decoder->height();
+  clip->mTitle = decoder->title();
+  clip->mFps = decoder->fps();
+  clip->mFrameCount = decoder->frameCount();
+  clip->mMedia = std::move(media);
+  return clip;
+}
+
+std::shared_ptr<const VideoClip> VideoClip::FromBytes(std::string bytes, std::string name, std::string* error) {
+  const auto first = bytes.find_first_not_of(" \t\r\n");
+  if (first != std::string::npos && bytes[first] == '{') return Parse(bytes, std::move(name), error);
+  std::string why;
+  auto clip = FromMedia(std::move(bytes), std::move(name), &why);
+  if (!clip) Fail(error, "neither a video descriptor nor " + why);
+  return clip;
+}
+
 std::shared_ptr<const VideoClip> VideoClip::Load(const std::string& path, std::string* error) {
+  if (auto media = Resources::LoadFile(path, {".webm", ".mkv", ".mp4"})) {
+    std::string why;
+    auto clip = FromMedia(std::move(media->bytes), path, &why);
+    if (!clip) Fail(error, path + media->extension + ": " + why);
+    return clip;
+  }
   auto text = Resources::LoadText(path);
   if (!text) {
     Fail(error, "no packaged video clip at " + path);

@@ -1,6 +1,7 @@
-// A video clip as the game ships it: we carry no footage, so a clip is a small
-// descriptor (length, picture size, title, colours, frame rate) that the video
-// player turns into a moving picture.
+// A video clip as the game ships or downloads it: real footage (a WebM,
+// Matroska or MP4 file, decoded by the player) or a small descriptor (length,
+// picture size, title, colours, frame rate) that the player turns into a
+// moving picture of its own, which tests and tools use in place of footage.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +23,10 @@ namespace eng {
 //    "colors": ["#RRGGBB", ...], "fps": frames a second}
 // "duration", "width", "height" and "colors" are required; "title" defaults
 // to "" and "fps" to 30.
+//
+// A media clip carries the file's bytes (media()); its length, size, frame
+// rate and title are read from the file when the clip is made, which is the
+// first moment the video libraries are loaded.
 class VideoClip {
  public:
   // Limits beyond which a descriptor counts as bad input.
@@ -36,9 +41,18 @@ class VideoClip {
   // `name` is kept as the clip's name (a resource path or a URL).
   static std::shared_ptr<const VideoClip> Parse(std::string_view text, std::string name,
                                                 std::string* error = nullptr);
-  // Loads the packaged clip at a resource path such as "Video/Default"
-  // (resources/Video/Default.json). Null, with `error` set, when the file is
-  // missing or not a valid descriptor.
+  // Reads a media file held in memory. Null, with `error` set, when it is
+  // not a video we can play (see VideoDecoder::Open).
+  static std::shared_ptr<const VideoClip> FromMedia(std::string bytes, std::string name,
+                                                    std::string* error = nullptr);
+  // A downloaded reply: a descriptor when it is a JSON object (its first
+  // non-blank byte is "{"), a media file otherwise.
+  static std::shared_ptr<const VideoClip> FromBytes(std::string bytes, std::string name,
+                                                    std::string* error = nullptr);
+  // Loads the packaged clip at a resource path such as "Video/Default": the
+  // media file resources/Video/Default.webm (or .mkv, .mp4) when there is
+  // one, else the descriptor resources/Video/Default.json. Null, with `error`
+  // set, when neither is there or the file found cannot be played.
   static std::shared_ptr<const VideoClip> Load(const std::string& path, std::string* error = nullptr);
 
   const std::string& name() const { return mName; }
@@ -46,8 +60,12 @@ class VideoClip {
   int width() const { return mWidth; }
   int height() const { return mHeight; }
   const std::string& title() const { return mTitle; }
-  // Never empty.
+  // A descriptor's colours, never empty; empty for a media clip.
   const std::vector<Rgba8>& colors() const { return mColors; }
+  // True for footage to decode.
+  bool isMedia() const { return mMedia != nullptr; }
+  // The media file's bytes; null for a descriptor.
+  const std::shared_ptr<const std::string>& media() const { return mMedia; }
   double fps() const { return mFps; }
   // Frames in the whole clip: duration x fps rounded up, at least 1.
   int64_t frameCount() const { return mFrameCount; }
@@ -63,6 +81,7 @@ class VideoClip {
   std::vector<Rgba8> mColors;
   double mFps = kDefaultFps;
   int64_t mFrameCount = 1;
+  std::shared_ptr<const std::string> mMedia;
 };
 
 }  // namespace eng

@@ -1,5 +1,6 @@
 // The video player: preparation of packaged and downloaded clips, playback on
-// real frame time, and the moving picture drawn into the player's texture.
+// real frame time, and the picture (decoded footage or the descriptor's
+// moving bands) drawn into the player's texture.
 #include "engine/platform/video_player.h"
 
 #include <algorithm>
@@ -84,7 +85,7 @@ void VideoPlayer::OnUrlReply(const HttpResponse& response) {
     return;
   }
   std::string why;
-  auto clip = VideoClip::Parse(response.text(), mUrl, &why);
+  auto clip = VideoClip::FromBytes(response.body, mUrl, &why);
   if (!clip) {
     Fail("Cannot play video from " + mUrl + ": " + why);
     return;
@@ -93,6 +94,15 @@ void VideoPlayer::OnUrlReply(const HttpResponse& response) {
 }
 
 void VideoPlayer::Complete(std::shared_ptr<const VideoClip> clip) {
+  if (clip->isMedia()) {
+    // A decoder of its own per preparation: its position is this player's.
+    std::string why;
+    mDecoder = VideoDecoder::Open(clip->media(), clip->name(), &why);
+    if (!mDecoder) {
+      Fail("Cannot play video " + clip->name() + ": " + why);
+      return;
+    }
+  }
   mLoaded = std::move(clip);
   mState = State::Prepared;
   mTime = std::min(mTime, mLoaded->duration());
@@ -112,6 +122,7 @@ void VideoPlayer::Fail(const std::string& message) {
   mPlaying = false;
   mPlayWhenPrepared = false;
   mLoaded.reset();
+  mDecoder.reset();
   Log::Warning("[VideoPlayer] " + message);
   errorReceived.Raise(message);
 }
@@ -142,6 +153,7 @@ void VideoPlayer::Stop() {
   mPlayWhenPrepared = false;
   mTime = 0;
   mLoaded.reset();
+  mDecoder.reset();
   mRenderedFrame = -1;
   mDirty = true;
 }
@@ -191,27 +203,50 @@ void VideoPlayer::Update() {
   if (ended) loopPointReached.Raise();
 }
 
+RectI VideoPlayer::PictureRect() const {
+  // Fit inside: the whole picture visible, on whole pixels so the bars are crisp.
+  const VideoClip& clip = *mLoaded;
+  const RenderTarget& target = *mTarget;
+  const double scale = std::min(static_cast<double>(target.width()) / clip.width(),
+                                static_cast<double>(target.height()) / clip.height());
+  const int picW = std::clamp(static_cast<int>(std::lround(clip.width() * scale)), 1, target.width());
+  const int picH = std::clamp(static_cast<int>(std::lround(clip.height() * scale)), 1, target.height());
+  return RectI{(target.width() - picW) / 2, (target.height() - picH) / 2, picW, picH};
+}
+
 void VideoPlayer::Render() {
   if (!mTarget || !mLoaded) return;
   const int64_t shown = frame();
   if (!mDirty && shown == mRenderedFrame) return;
+  const bool repaint = mDirty;
   mDirty = false;
   mRenderedFrame = shown;
   ++mRenderCount;
+  if (!mDecoder) {
+    RenderDescriptor();
+    return;
+  }
+  // Frames between the last shown and this one are decoded and skipped, so
+  // the picture keeps to the clock. A picture that ends early (a cut-off
+  // file) holds its last frame until the clip's time is up.
+  mDecoder->Seek(shown);
+  if (repaint) {
+    mTarget->ResetClip();
+    mTarget->Clear(kBarColor);
+  }
+  mDecoder->Draw(*mTargetTexture, PictureRect());
+}
 
+void VideoPlayer::RenderDescriptor() {
   const VideoClip& clip = *mLoaded;
   RenderTarget& target = *mTarget;
   target.ResetClip();
   target.Clear(kBarColor);
 
-  // Fit inside: the whole picture visible, on whole pixels so the bars are crisp.
-  const double scale = std::min(static_cast<double>(target.width()) / clip.width(),
-                                static_cast<double>(target.height()) / clip.height());
-  const int picW = std::clamp(static_cast<int>(std::lround(clip.width() * scale)), 1, target.width());
-  const int picH = std::clamp(static_cast<int>(std::lround(clip.height() * scale)), 1, target.height());
-  const int picX = (target.width() - picW) / 2;
-  const int picY = (target.height() - picH) / 2;
-  target.SetClip(RectI{picX, picY, picW, picH});
+  const int64_t shown = frame();
+  const RectI picture = PictureRect();
+  const int picX = picture.x, picY = picture.y, picW = picture.w, picH = picture.h;
+  target.SetClip(picture);
 
   // The picture follows the frame shown, not the exact time, so equal frames
   // draw equal pictures.

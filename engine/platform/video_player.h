@@ -1,6 +1,8 @@
 // The video player the pop-up ads put on their object, in place of the
 // phone's: it plays a packaged clip or one fetched from a web address and
-// draws it, frame by frame, into a texture that an image shows.
+// draws it, frame by frame, into a texture that an image shows. Real footage
+// is decoded with libav (see video_decoder.h); clip descriptors are drawn by
+// the player itself.
 #pragma once
 
 #include <array>
@@ -16,6 +18,7 @@
 #include "engine/ui/rendered_text.h"
 #include "engine/render/texture.h"
 #include "engine/platform/video_clip.h"
+#include "engine/platform/video_decoder.h"
 
 namespace eng {
 
@@ -26,9 +29,11 @@ namespace eng {
 // Life of a playback:
 //   SetClip or SetUrl chooses the source (and stops whatever played before).
 //   Prepare() loads it: a packaged clip is ready on the next frame, a URL once
-//   its reply arrives; prepareCompleted is raised then, or errorReceived with
+//   its reply arrives through the game's HTTP client (Web) and its first
+//   frame is decoded; prepareCompleted is raised then, or errorReceived with
 //   a one-line message when there is nothing playable (no clip, HTTP or
-//   network failure, a reply that is not a clip descriptor). Never earlier
+//   network failure, a reply that is neither a video we can decode nor a
+//   clip descriptor, a video whose first frame cannot be decoded). Never earlier
 //   than the frame after the call, so handlers can be added after Prepare().
 //   Play() starts (preparing first when needed); Pause() holds the position;
 //   Stop() rewinds to 0 and releases the loaded clip, so isPrepared() is false
@@ -40,7 +45,8 @@ namespace eng {
 //   player stops there (isPlaying() false, still prepared) and raises
 //   loopPointReached once; Play() after that starts from the beginning.
 //
-// Picture: with a target texture set, the current frame is drawn into it,
+// Picture only: a clip's sound is never played.
+// With a target texture set, the current frame is drawn into it,
 // fitted inside the target with the clip's aspect kept and black bars on the
 // remaining sides. It is drawn only when the shown frame changes (or the
 // target, the position or the preparation does), and never without a target.
@@ -58,8 +64,8 @@ class VideoPlayer : public Component {
   // Chooses a packaged clip (null counts as none: preparation then fails with
   // an error). Stops the current playback.
   void SetClip(std::shared_ptr<const VideoClip> clip);
-  // Chooses a web address answering with a clip descriptor. Stops the current
-  // playback.
+  // Chooses a web address answering with a video file or a clip descriptor.
+  // Stops the current playback.
   void SetUrl(std::string url);
   Source source() const { return mSource; }
   const std::shared_ptr<const VideoClip>& clip() const { return mClip; }
@@ -131,12 +137,16 @@ class VideoPlayer : public Component {
   // Ends a failed preparation; raises errorReceived.
   void Fail(const std::string& message);
   void Render();
+  void RenderDescriptor();
+  RectI PictureRect() const;
 
   Source mSource = Source::Clip;
   std::shared_ptr<const VideoClip> mClip;
   std::string mUrl;
   std::shared_ptr<const VideoClip> mLoaded;
   std::shared_ptr<HttpOperation> mRequest;
+  // Open while a media clip is prepared.
+  std::unique_ptr<VideoDecoder> mDecoder;
 
   State mState = State::Idle;
   bool mPlaying = false;

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+struct SDL_Surface;
+
 namespace eng {
 
 class World;
@@ -20,6 +22,10 @@ class Window {
   // True for SDL's video drivers that have no display ("offscreen",
   // "dummy"), and for no driver at all.
   static bool IsOffscreenVideoDriver(const char* driver);
+  // Copies `frame` into the rectangle (x, y, w, h) of `out`, scaled with
+  // bilinear filtering when the sizes differ (nearest-neighbour only when the
+  // two pixel formats differ). False when SDL refused.
+  static bool ScaleFrame(SDL_Surface* frame, SDL_Surface* out, int x, int y, int w, int h);
   ~Window();
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
@@ -29,6 +35,13 @@ class Window {
   void PumpEvents(World& world);
   // Shows `frame`, scaled to fit and centred.
   void Present(const RenderTarget& frame);
+  // True once after the system asked for the window to be painted again (it
+  // was exposed, resized or shown): the last frame must be presented again
+  // even when nothing in it changed.
+  bool TakeRepaintRequest();
+  // How frames reach the screen: "surface" (the window's own pixels, no
+  // renderer at all) or the name of the SDL renderer in use.
+  std::string presentPath() const;
 
  private:
   Window() = default;

@@ -12,7 +12,9 @@ namespace {
 struct State {
   std::unique_ptr<RenderTarget> frame;
   std::vector<std::function<void(RenderTarget&)>> drawers;
+  std::vector<std::function<bool(RenderTarget&, bool)>> changeDrawers;
   std::shared_ptr<bool> alive;
+  std::uint64_t serial = 0;
 };
 State& Current() {
   static State state;
@@ -23,10 +25,25 @@ void DrawFrame() {
   State& s = Current();
   const int w = Screen::width();
   const int h = Screen::height();
-  if (!s.frame || s.frame->width() != w || s.frame->height() != h) s.frame = RenderTarget::Create(w, h);
+  bool fresh = false;
+  if (!s.frame || s.frame->width() != w || s.frame->height() != h) {
+    s.frame = RenderTarget::Create(w, h);
+    fresh = true;
+  }
   if (!s.frame) return;
-  s.frame->Clear(Rgba8{0, 0, 0, 255});
+  // Plain drawers paint over whatever is there, so with one around every
+  // drawer paints every frame. The first drawer clears; only a frame nobody
+  // draws is cleared here.
+  bool drew = fresh || !s.drawers.empty();
+  const bool force = drew;
+  for (auto& drawer : s.changeDrawers) drew = drawer(*s.frame, force) || drew;
+  if (s.drawers.empty() && s.changeDrawers.empty()) {
+    if (fresh) s.frame->Clear(Rgba8{0, 0, 0, 255});
+  } else if (s.changeDrawers.empty()) {
+    s.frame->Clear(Rgba8{0, 0, 0, 255});
+  }
   for (auto& drawer : s.drawers) drawer(*s.frame);
+  if (drew) ++s.serial;
 }
 }  // namespace
 
@@ -42,10 +59,17 @@ void Display::Install(World& world) {
 
 void Display::AddDrawer(std::function<void(RenderTarget&)> drawer) { Current().drawers.push_back(std::move(drawer)); }
 
+void Display::AddChangeDrawer(std::function<bool(RenderTarget&, bool)> drawer) {
+  Current().changeDrawers.push_back(std::move(drawer));
+}
+
+std::uint64_t Display::frameSerial() { return Current().serial; }
+
 void Display::Uninstall() {
   State& s = Current();
   s.alive.reset();
   s.drawers.clear();
+  s.changeDrawers.clear();
   s.frame.reset();
 }
 

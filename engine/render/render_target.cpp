@@ -67,6 +67,95 @@ inline __attribute__((always_inline)) void BlendPixel(std::uint32_t& d, std::uin
   d = (Div255(total) << 24) | (r << 16) | (g << 8) | b;
 }
 
+// Rows over an opaque target blend branch-free, two channels to a word: red
+// with blue and green with alpha each sit in 16-bit lanes of one 32-bit
+// word, so one multiply weighs two channels. Every lane stays below 2^16
+// (at most 255 * 255 + 128 + 255), so the rounding of Div255 is exact and the
+// result is the very word BlendPixel gives for an opaque target. The target's
+// alpha lane always comes out 255 (the source's alpha lane is taken as 255).
+constexpr std::uint32_t kLanes = 0x00FF00FFu;
+constexpr std::uint32_t kRound = 0x00800080u;
+
+inline std::uint32_t LaneDiv255(std::uint32_t x) { return ((x + ((x >> 8) & kLanes)) >> 8) & kLanes; }
+
+// Source-over of a texel whose colour is already tinted, with alpha `a`.
+inline std::uint32_t BlendOntoOpaque(std::uint32_t d, std::uint32_t rb, std::uint32_t g, std::uint32_t a) {
+  const std::uint32_t inv = 255 - a;
+  const std::uint32_t outRb = LaneDiv255((d & kLanes) * inv + rb * a + kRound);
+  const std::uint32_t outAg = LaneDiv255(((d >> 8) & kLanes) * inv + (g | 0x00FF0000u) * a + kRound);
+  return outRb | (outAg << 8);
+}
+
+// A texel's colour times the tint, as the two lanes BlendOntoOpaque takes,
+// and its alpha times `alphaMul`: exactly what ShadeTexel computes.
+struct TintedTexel {
+  std::uint32_t rb, g, a;
+};
+inline TintedTexel Tinted(std::uint32_t t, std::uint32_t alphaMul, bool plain, const std::uint32_t* tint) {
+  const std::uint32_t ta = t >> 24;
+  const std::uint32_t a = alphaMul == 255 ? ta : Div255(ta * alphaMul);
+  if (plain) return TintedTexel{t & kLanes, (t >> 8) & 255u, a};
+  const std::uint32_t r = Div255(((t >> 16) & 255u) * tint[0]);
+  const std::uint32_t g = Div255(((t >> 8) & 255u) * tint[1]);
+  const std::uint32_t b = Div255((t & 255u) * tint[2]);
+  return TintedTexel{(r << 16) | b, g, a};
+}
+
+typedef std::uint16_t U16x8 __attribute__((vector_size(16)));
+typedef std::uint8_t U8x8 __attribute__((vector_size(8)));
+
+// How many pixels of a row are checked for an opaque target at a time.
+constexpr int kBlock = 64;
+
+bool AllOpaque(const std::uint32_t* d, int n) {
+  std::uint32_t all = kOpaque;
+  for (int i = 0; i < n; ++i) all &= d[i];
+  return (all & kOpaque) == kOpaque;
+}
+
+// Texels of `srcRow` (column in 32.32 fixed point from `fx`, stepped by
+// `step`, held below `srcW`) shaded over pixels [x0, x1) of a row.
+template <bool kPlain, bool kUnit>
+void ShadeRow(std::uint32_t* row, int x0, int x1, const std::uint32_t* srcRow, std::int64_t fx, std::int64_t step,
+              int srcW, std::uint32_t alphaMul, const std::uint32_t* tint);
+
+// One colour at alpha `a` (1..254) over pixels [x0, x1) of a row.
+void BlendSolidRow(std::uint32_t* row, int x0, int x1, std::uint32_t r, std::uint32_t g, std::uint32_t b,
+                   std::uint32_t a) {
+  const std::uint32_t inv = 255 - a;
+  // The source's share of each lane, with the rounding term, is the same for every pixel.
+  const std::uint32_t srcRb = ((r << 16) | b) * a + kRound;
+  const std::uint32_t srcAg = ((255u << 16) | g) * a + kRound;
+  for (int x = x0; x < x1; x += kBlock) {
+    const int n = std::min(kBlock, x1 - x);
+    std::uint32_t* d = row + x;
+    if (AllOpaque(d, n)) {
+      // Two pixels at a time, one 16-bit lane per channel (the same exact
+      // arithmetic as the 32-bit lanes, and SSE2 multiplies 16-bit lanes at once).
+      const U16x8 invs = U16x8{} + static_cast<std::uint16_t>(inv);
+      const U16x8 src = {static_cast<std::uint16_t>(b * a + 128), static_cast<std::uint16_t>(g * a + 128),
+                         static_cast<std::uint16_t>(r * a + 128), static_cast<std::uint16_t>(255 * a + 128),
+                         static_cast<std::uint16_t>(b * a + 128), static_cast<std::uint16_t>(g * a + 128),
+                         static_cast<std::uint16_t>(r * a + 128), static_cast<std::uint16_t>(255 * a + 128)};
+      int i = 0;
+      for (; i + 2 <= n; i += 2) {
+        U8x8 pair;
+        std::memcpy(&pair, d + i, 8);
+        U16x8 v = __builtin_convertvector(pair, U16x8) * invs + src;
+        v = (v + (v >> 8)) >> 8;
+        pair = __builtin_convertvector(v, U8x8);
+        std::memcpy(d + i, &pair, 8);
+      }
+      for (; i < n; ++i) {
+        const std::uint32_t w = d[i];
+        d[i] = LaneDiv255((w & kLanes) * inv + srcRb) | (LaneDiv255(((w >> 8) & kLanes) * inv + srcAg) << 8);
+      }
+    } else {
+      for (int i = 0; i < n; ++i) BlendPixel(d[i], r, g, b, a);
+    }
+  }
+}
+
 RectI Intersect(RectI a, RectI b) {
   const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
   const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
@@ -164,15 +253,19 @@ void RasterQuad(std::uint32_t* words, int pitch, const Quad& q, RectI clip, Fn&&
     }
     if (xmax < xmin) continue;
     const int x0 = PixelFrom(xmin, clip.x, cx1), x1 = PixelFrom(xmax, clip.x, cx1);
+    if (x1 <= x0) continue;
+    // Stepped from the span's own first pixel, so a pixel gets the same
+    // values whatever the clip (a partial redraw matches a full one).
+    const int xs = std::min(x0, PixelFrom(xmin, x0 - (1 << 20), x0));
     std::uint32_t* row = words + static_cast<size_t>(py) * pitch;
     // u, v and the diagonal test are linear along the row: step them.
-    const double xc0 = x0 + 0.5;
+    const double xc0 = xs + 0.5;
     double side = dx * (yc - c[0].y) - dy * (xc0 - c[0].x);
     double uUp = upper.ua * xc0 + upper.ub * yc + upper.uc, vUp = upper.va * xc0 + upper.vb * yc + upper.vc;
     double uLo = lower.ua * xc0 + lower.ub * yc + lower.uc, vLo = lower.va * xc0 + lower.vb * yc + lower.vc;
-    for (int px = x0; px < x1; ++px) {
+    for (int px = xs; px < x1; ++px) {
       const bool inUpper = upper.valid && (!lower.valid || (side * upperSide >= 0));
-      fn(row[px], std::clamp(inUpper ? uUp : uLo, 0.0, 1.0), std::clamp(inUpper ? vUp : vLo, 0.0, 1.0));
+      if (px >= x0) fn(row[px], std::clamp(inUpper ? uUp : uLo, 0.0, 1.0), std::clamp(inUpper ? vUp : vLo, 0.0, 1.0));
       side -= dy;
       uUp += upper.ua;
       vUp += upper.va;
@@ -195,6 +288,38 @@ inline __attribute__((always_inline)) void ShadeTexel(std::uint32_t& d, std::uin
     b = Div255(b * tint[2]);
   }
   BlendPixel(d, r, g, b, a);
+}
+
+template <bool kPlain, bool kUnit>
+void ShadeRow(std::uint32_t* row, int x0, int x1, const std::uint32_t* srcRow, std::int64_t fx, std::int64_t step,
+              int srcW, std::uint32_t alphaMul, const std::uint32_t* tint) {
+  // kUnit: one texel a pixel from a first texel that leaves the row inside
+  // the source, so texels are read in a straight run.
+  const int first = static_cast<int>(fx >> 32);
+  for (int x = x0; x < x1; x += kBlock) {
+    const int n = std::min(kBlock, x1 - x);
+    std::uint32_t* d = row + x;
+    if (AllOpaque(d, n)) {
+      if constexpr (kUnit) {
+        const std::uint32_t* t = srcRow + first + (x - x0);
+        for (int i = 0; i < n; ++i) {
+          const TintedTexel s = Tinted(t[i], alphaMul, kPlain, tint);
+          d[i] = BlendOntoOpaque(d[i], s.rb, s.g, s.a);
+        }
+      } else {
+        for (int i = 0; i < n; ++i, fx += step) {
+          const TintedTexel s = Tinted(srcRow[std::min(static_cast<int>(fx >> 32), srcW - 1)], alphaMul, kPlain, tint);
+          d[i] = BlendOntoOpaque(d[i], s.rb, s.g, s.a);
+        }
+      }
+    } else {
+      for (int i = 0; i < n; ++i) {
+        const int tx = kUnit ? first + (x - x0) + i : std::min(static_cast<int>(fx >> 32), srcW - 1);
+        if constexpr (!kUnit) fx += step;
+        ShadeTexel(d[i], srcRow[tx], alphaMul, kPlain, tint);
+      }
+    }
+  }
 }
 
 inline int TexelIndex(double t, int start, int count) {
@@ -256,8 +381,11 @@ void RenderTarget::Clear(Rgba8 color) {
   const std::uint32_t word = PackArgb(color);
   std::uint32_t* words = mTexture->MutableWords();
   const int pitch = mTexture->pitchWords();
-  for (int y = mClip.y; y < mClip.y + mClip.h; ++y) {
-    std::fill_n(words + static_cast<size_t>(y) * pitch + mClip.x, mClip.w, word);
+  std::uint32_t* first = words + static_cast<size_t>(mClip.y) * pitch + mClip.x;
+  std::fill_n(first, mClip.w, word);
+  // The other rows are copies of the first.
+  for (int y = mClip.y + 1; y < mClip.y + mClip.h; ++y) {
+    std::memcpy(words + static_cast<size_t>(y) * pitch + mClip.x, first, static_cast<size_t>(mClip.w) * 4);
   }
 }
 
@@ -279,7 +407,16 @@ void RenderTarget::FillQuad(const Quad& quad, Rgba8 color, const DrawOptions& op
     for (int y = s.y0; y < s.y1; ++y) {
       std::uint32_t* row = words + static_cast<size_t>(y) * pitch;
       if (threshold == 0 && alpha == 255) {
-        std::fill(row + s.x0, row + s.x1, solid);
+        if (y == s.y0) {
+          std::fill(row + s.x0, row + s.x1, solid);
+        } else {
+          // Opaque rows are copies of the first.
+          std::memcpy(row + s.x0, words + static_cast<size_t>(s.y0) * pitch + s.x0, static_cast<size_t>(s.x1 - s.x0) * 4);
+        }
+        continue;
+      }
+      if (threshold == 0) {
+        BlendSolidRow(row, s.x0, s.x1, r, g, b, alpha);
         continue;
       }
       for (int x = s.x0; x < s.x1; ++x) {
@@ -332,8 +469,11 @@ void RenderTarget::DrawTexture(const Texture& source, RectI sourceRect, const Qu
     // Texel column in 32.32 fixed point, stepped per pixel.
     const double stepX = static_cast<double>(src.w) / rect.w;
     const std::int64_t step = static_cast<std::int64_t>(std::llround(stepX * 4294967296.0));
-    const std::int64_t start =
-        std::max<std::int64_t>(0, static_cast<std::int64_t>(std::floor((s.x0 + 0.5 - rect.x) * stepX * 4294967296.0)));
+    // Stepped from the rectangle's own first column, so a pixel samples the
+    // same texel whatever the clip (a partial redraw matches a full one).
+    const std::int64_t fullStart =
+        std::max<std::int64_t>(0, static_cast<std::int64_t>(std::floor((s.fullX0 + 0.5 - rect.x) * stepX * 4294967296.0)));
+    const std::int64_t start = fullStart + static_cast<std::int64_t>(s.x0 - s.fullX0) * step;
     const bool copyRows = plainColour && alphaMul == 255 && threshold == 0 && source.IsOpaque();
     const int firstTexel = static_cast<int>(start >> 32);
     const bool straightCopy = copyRows && step == (std::int64_t{1} << 32) && firstTexel >= 0 &&
@@ -351,7 +491,12 @@ void RenderTarget::DrawTexture(const Texture& source, RectI sourceRect, const Qu
       if (copyRows) {
         for (int x = s.x0; x < s.x1; ++x, fx += step) row[x] = srcRow[std::min(static_cast<int>(fx >> 32), src.w - 1)];
       } else if (threshold == 0) {
-        for (int x = s.x0; x < s.x1; ++x, fx += step) shade(row[x], srcRow[std::min(static_cast<int>(fx >> 32), src.w - 1)]);
+        const bool unit = step == (std::int64_t{1} << 32) && firstTexel >= 0 && firstTexel + (s.x1 - s.x0) <= src.w;
+        if (plainColour) {
+          (unit ? ShadeRow<true, true> : ShadeRow<true, false>)(row, s.x0, s.x1, srcRow, fx, step, src.w, alphaMul, tint);
+        } else {
+          (unit ? ShadeRow<false, true> : ShadeRow<false, false>)(row, s.x0, s.x1, srcRow, fx, step, src.w, alphaMul, tint);
+        }
       } else {
         for (int x = s.x0; x < s.x1; ++x, fx += step) {
           const int tx = std::min(static_cast<int>(fx >> 32), src.w - 1);

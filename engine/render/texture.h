@@ -91,8 +91,13 @@ class Texture {
   const std::uint32_t* Words() const { return mWords; }
   std::uint32_t* MutableWords() {
     mOpacity = Opacity::Unknown;
+    mVersion = ++sVersions;
     return mWords;
   }
+  // Changes whenever the pixels may have changed (each MutableWords() call),
+  // and no two textures, living or gone, ever share a version: a drawer that
+  // remembers (texture, version) knows the picture it drew is unchanged.
+  std::uint64_t version() const { return mVersion; }
   int pitchWords() const { return mPitchWords; }
   // The underlying surface, for SDL calls (blits, image saving). Owned by the texture.
   SDL_Surface* surface() const { return mSurface; }
@@ -107,6 +112,8 @@ class Texture {
   int mHeight = 0;
   int mPitchWords = 0;
   mutable Opacity mOpacity = Opacity::Unknown;
+  static inline std::uint64_t sVersions = 0;
+  std::uint64_t mVersion = ++sVersions;
 };
 
 // Reads a PNG or JPEG file. A missing, truncated or corrupt file gives an

@@ -114,6 +114,7 @@ bool GameObject::SetParent(GameObject* parent) {
     mParent = nullptr;
     mScene->mRoots.push_back(std::move(self));
   }
+  RectTransform::Changed();
   mRect.NotifyIfSizeChanged();
   const bool nowActive = activeInHierarchy();
   if (wasActive != nowActive && !mDestroying) {

@@ -28,10 +28,13 @@ Rect RectTransform::ParentRect() const {
 }
 
 Rect RectTransform::rect() const {
+  if (mRectGeneration == sGeneration) return mRect;
   const Vec2 parentSize = ParentRect().size();
   const Vec2 size{parentSize.x * (mAnchorMax.x - mAnchorMin.x) + mSizeDelta.x,
                   parentSize.y * (mAnchorMax.y - mAnchorMin.y) + mSizeDelta.y};
-  return {-mPivot.x * size.x, -mPivot.y * size.y, size.x, size.y};
+  mRect = Rect{-mPivot.x * size.x, -mPivot.y * size.y, size.x, size.y};
+  mRectGeneration = sGeneration;
+  return mRect;
 }
 
 Vec2 RectTransform::AnchorReference() const {
@@ -43,16 +46,19 @@ Vec2 RectTransform::AnchorReference() const {
 
 void RectTransform::SetAnchorMin(Vec2 v) {
   mAnchorMin = v;
+  Changed();
   NotifyIfSizeChanged();
 }
 
 void RectTransform::SetAnchorMax(Vec2 v) {
   mAnchorMax = v;
+  Changed();
   NotifyIfSizeChanged();
 }
 
 void RectTransform::SetSizeDelta(Vec2 v) {
   mSizeDelta = v;
+  Changed();
   NotifyIfSizeChanged();
 }
 
@@ -68,6 +74,7 @@ void RectTransform::SetOffsetMin(Vec2 v) {
   const Vec2 offset = v - offsetMin();
   mSizeDelta -= offset;
   mAnchoredPosition += Vec2{offset.x * (1 - mPivot.x), offset.y * (1 - mPivot.y)};
+  Changed();
   NotifyIfSizeChanged();
 }
 
@@ -75,6 +82,7 @@ void RectTransform::SetOffsetMax(Vec2 v) {
   const Vec2 offset = v - offsetMax();
   mSizeDelta += offset;
   mAnchoredPosition += Vec2{offset.x * mPivot.x, offset.y * mPivot.y};
+  Changed();
   NotifyIfSizeChanged();
 }
 
@@ -82,6 +90,7 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
   const int a = static_cast<int>(axis);
   const float parentSize = Get(ParentRect().size(), a);
   Set(mSizeDelta, a, size - parentSize * (Get(mAnchorMax, a) - Get(mAnchorMin, a)));
+  Changed();
   NotifyIfSizeChanged();
 }
 
@@ -94,6 +103,7 @@ void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float 
   Set(mSizeDelta, axis, size);
   const float p = Get(mPivot, axis);
   Set(mAnchoredPosition, axis, end ? -inset - size * (1 - p) : inset + size * p);
+  Changed();
   NotifyIfSizeChanged();
 }
 
@@ -102,17 +112,29 @@ Vec3 RectTransform::localPosition() const { return Vec3(AnchorReference() + mAnc
 void RectTransform::SetLocalPosition(Vec3 v) {
   mAnchoredPosition = v.xy() - AnchorReference();
   mZ = v.z;
+  Changed();
 }
 
 Mat4 RectTransform::localMatrix() const { return Mat4::TRS(localPosition(), mRotation, mScale); }
 
 Mat4 RectTransform::localToWorldMatrix() const {
+  if (mWorldGeneration == sGeneration) return mWorld;
   const RectTransform* p = parent();
-  return p ? p->localToWorldMatrix() * localMatrix() : localMatrix();
+  mWorld = p ? p->localToWorldMatrix() * localMatrix() : localMatrix();
+  mWorldGeneration = sGeneration;
+  return mWorld;
+}
+
+const std::optional<Mat4>& RectTransform::CachedInverse() const {
+  if (mInverseGeneration != sGeneration) {
+    mInverse = localToWorldMatrix().inverse();
+    mInverseGeneration = sGeneration;
+  }
+  return mInverse;
 }
 
 Mat4 RectTransform::worldToLocalMatrix() const {
-  if (auto inv = localToWorldMatrix().inverse()) return *inv;
+  if (const auto& inv = CachedInverse()) return *inv;
   Log::Error("The rectangle of '" + mOwner->name() + "' has no inverse (a scale is 0)");
   return Mat4::Identity();
 }
@@ -154,7 +176,7 @@ bool RectTransformUtility::ScreenPointToWorldPointInRectangle(const RectTransfor
   const Vec3 origin = camera ? camera->ScreenToWorldPoint(Vec3(screenPoint, 0)) : Vec3(screenPoint, 0);
   const Vec3 direction{0, 0, 1};
   const Mat4 toWorld = rect.localToWorldMatrix();
-  const auto toLocal = toWorld.inverse();
+  const auto toLocal = rect.CachedInverse();
   if (!toLocal) return false;
   const Vec3 o = toLocal->MultiplyPoint(origin);
   const Vec3 d = toLocal->MultiplyVector(direction);
@@ -167,7 +189,7 @@ bool RectTransformUtility::ScreenPointToWorldPointInRectangle(const RectTransfor
 bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransform& rect, Vec2 screenPoint,
                                                               const Camera* camera, Vec2& out) {
   const Vec3 origin = camera ? camera->ScreenToWorldPoint(Vec3(screenPoint, 0)) : Vec3(screenPoint, 0);
-  const auto toLocal = rect.localToWorldMatrix().inverse();
+  const auto toLocal = rect.CachedInverse();
   if (!toLocal) return false;
   const Vec3 o = toLocal->MultiplyPoint(origin);
   const Vec3 d = toLocal->MultiplyVector(Vec3{0, 0, 1});

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <optional>
 
 #include "engine/base/math.h"
 #include "engine/base/rect.h"
@@ -49,11 +51,18 @@ class RectTransform {
   void SetAnchorMin(Vec2 v);
   void SetAnchorMax(Vec2 v);
   // The rectangle moves around the pivot: the anchored position is kept.
-  void SetPivot(Vec2 v) { mPivot = v; }
-  void SetAnchoredPosition(Vec2 v) { mAnchoredPosition = v; }
+  void SetPivot(Vec2 v) {
+    mPivot = v;
+    Changed();
+  }
+  void SetAnchoredPosition(Vec2 v) {
+    mAnchoredPosition = v;
+    Changed();
+  }
   void SetAnchoredPosition3D(Vec3 v) {
     mAnchoredPosition = v.xy();
     mZ = v.z;
+    Changed();
   }
   void SetSizeDelta(Vec2 v);
 
@@ -82,12 +91,21 @@ class RectTransform {
   Vec3 localPosition() const;
   void SetLocalPosition(Vec3 v);
   Vec3 localScale() const { return mScale; }
-  void SetLocalScale(Vec3 v) { mScale = v; }
+  void SetLocalScale(Vec3 v) {
+    mScale = v;
+    Changed();
+  }
   Quat localRotation() const { return mRotation; }
-  void SetLocalRotation(Quat q) { mRotation = q.normalized(); }
+  void SetLocalRotation(Quat q) {
+    mRotation = q.normalized();
+    Changed();
+  }
   Vec3 localEulerAngles() const { return mRotation.eulerAngles(); }
   // Degrees, applied about z, then x, then y.
-  void SetLocalEulerAngles(Vec3 degrees) { mRotation = Quat::Euler(degrees); }
+  void SetLocalEulerAngles(Vec3 degrees) {
+    mRotation = Quat::Euler(degrees);
+    Changed();
+  }
 
   // Local placement in the parent's space: translate, rotate, scale.
   Mat4 localMatrix() const;
@@ -96,6 +114,8 @@ class RectTransform {
   // The inverse; the identity (with an error logged) when a scale on the
   // chain is 0.
   Mat4 worldToLocalMatrix() const;
+  // The inverse, or nothing when a scale on the chain is 0 (no error logged).
+  const std::optional<Mat4>& CachedInverse() const;
   // The pivot in world space.
   Vec3 position() const;
   // Moves the pivot to `world` (through the parent's inverse).
@@ -112,6 +132,14 @@ class RectTransform {
   // re-parented; layout calls it after moving a parent).
   void NotifyIfSizeChanged();
 
+  // Rectangles and world matrices are cached until any rectangle anywhere
+  // changes (a setter here, or an object moving to another parent): one
+  // counter stands for all, so a change costs nothing to spread and a frame
+  // without changes (hit tests, drawing) computes each matrix once.
+  static void Changed() { ++sGeneration; }
+  // Bumped by every change; equal values mean no rectangle changed between.
+  static std::uint64_t generation() { return sGeneration; }
+
  private:
   Rect ParentRect() const;
   Vec2 AnchorReference() const;
@@ -126,6 +154,15 @@ class RectTransform {
   Vec3 mScale{1, 1, 1};
   Quat mRotation{};
   Vec2 mNotifiedSize{100, 100};  // the size the components last heard of
+
+  static inline std::uint64_t sGeneration = 1;
+  // Caches, valid while their generation is sGeneration.
+  mutable std::uint64_t mRectGeneration = 0;
+  mutable Rect mRect;
+  mutable std::uint64_t mWorldGeneration = 0;
+  mutable Mat4 mWorld;
+  mutable std::uint64_t mInverseGeneration = 0;
+  mutable std::optional<Mat4> mInverse;
 };
 
 // Screen-space tests on rectangles, through the camera that draws them

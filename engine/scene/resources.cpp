@@ -89,13 +89,20 @@ std::string Resources::RootFolder() {
 void Resources::SetRootFolderForTests(const std::string& folder) { RootOverride() = folder; }
 
 std::optional<std::string> Resources::LoadText(const std::string& path) {
+  auto file = LoadFile(path, {".json", ".txt", ""});
+  if (!file) return std::nullopt;
+  return std::move(file->bytes);
+}
+
+std::optional<Resources::File> Resources::LoadFile(const std::string& path,
+                                                    std::initializer_list<const char*> extensions) {
   namespace fs = std::filesystem;
   if (path.find("..") != std::string::npos) {
     Log::Error("[Resources] Refused resource path: " + path);
     return std::nullopt;
   }
   const fs::path base = fs::path(RootFolder()) / path;
-  for (const char* ext : {".json", ".txt", ""}) {
+  for (const char* ext : extensions) {
     fs::path file = base;
     file += ext;
     std::error_code ec;
@@ -104,7 +111,7 @@ std::optional<std::string> Resources::LoadText(const std::string& path) {
     if (!in) continue;
     std::ostringstream text;
     text << in.rdbuf();
-    return text.str();
+    return File{text.str(), ext};
   }
   return std::nullopt;
 }

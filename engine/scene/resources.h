@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 
@@ -29,6 +30,13 @@ struct Resources {
   // "Localization/Tovalin_2_English" reads resources/Localization/Tovalin_2_English.json
   // (the first of .json, .txt, no extension that exists). nullopt when missing.
   static std::optional<std::string> LoadText(const std::string& path);
+  // The bytes of the first of `path` + each of `extensions` that exists, and
+  // the extension found; nullopt when none does. Same path rules as LoadText.
+  struct File {
+    std::string bytes;
+    std::string extension;
+  };
+  static std::optional<File> LoadFile(const std::string& path, std::initializer_list<const char*> extensions);
   // The resources folder in use: $TOVALIN_RESOURCES, else the first of
   // "resources" beside the executable or one level up (a build) and
   // "../share/tovalin" (an installed game), found once from the executable's

@@ -4,6 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "engine/base/log.h"
 
 namespace eng {
 
@@ -29,6 +33,19 @@ bool RenderedText::Update(FontCache& fonts, std::string_view markup, const TextS
   return true;
 }
 
+namespace {
+
+// A laid-out text may place glyphs very far out (a huge monospace amount);
+// positions are kept well inside int, so a position plus a size cannot
+// overflow, and the extents below are summed in 64 bits.
+int ToPixel(double v) {
+  constexpr double kFar = 1 << 28;
+  if (!(v == v)) return 0;
+  return static_cast<int>(std::lround(std::clamp(v, -kFar, kFar)));
+}
+
+}  // namespace
+
 void RenderedText::Render(FontCache& fonts) {
   mTexture.reset();
   mTextureRect = RectI{};
@@ -46,38 +63,44 @@ void RenderedText::Render(FontCache& fonts) {
   for (const PlacedGlyph& g : glyphs) {
     const PlacedLine& line = lines[g.line];
     if (g.sprite >= 0) {
-      const int top = static_cast<int>(std::lround(line.y + (line.height - size) / 2));
+      const int top = ToPixel(line.y + (line.height - size) / 2.0);
       const Texture* picture =
           g.sprite < static_cast<int>(mAtlas.size()) && mAtlas[g.sprite] ? mAtlas[g.sprite].get() : nullptr;
       // A picture is shown as it is; the placeholder takes the text colour.
-      pieces.push_back(Piece{picture, RectI{static_cast<int>(std::lround(g.inkX)), top, size, size},
+      pieces.push_back(Piece{picture, RectI{ToPixel(g.inkX), top, size, size},
                              picture ? Rgba8{255, 255, 255, 255} : g.color});
       continue;
     }
     const Glyph& glyph = fonts.GetGlyph(mStyle.face, size, g.codepoint);
     if (!glyph.image) continue;
-    const int left = static_cast<int>(std::lround(g.inkX)) + glyph.offsetX;
+    const int left = ToPixel(g.inkX) + glyph.offsetX;
     pieces.push_back(Piece{glyph.image.get(),
-                           RectI{left, static_cast<int>(std::lround(line.y)), glyph.image->width(),
+                           RectI{left, ToPixel(line.y), glyph.image->width(),
                                  glyph.image->height()},
                            g.color});
   }
   for (const UnderlineBar& bar : mLayout.underlines()) {
-    const int x0 = static_cast<int>(std::lround(bar.x)), y0 = static_cast<int>(std::lround(bar.y));
-    const int x1 = static_cast<int>(std::lround(bar.x + bar.w)), h = std::max(1, static_cast<int>(std::lround(bar.h)));
+    const int x0 = ToPixel(bar.x), y0 = ToPixel(bar.y);
+    const int x1 = ToPixel(static_cast<double>(bar.x) + bar.w), h = std::max(1, ToPixel(bar.h));
     if (x1 > x0) pieces.push_back(Piece{nullptr, RectI{x0, y0, x1 - x0, h}, bar.color});
   }
   if (pieces.empty()) return;
 
-  int x0 = pieces[0].rect.x, y0 = pieces[0].rect.y;
-  int x1 = x0 + pieces[0].rect.w, y1 = y0 + pieces[0].rect.h;
+  int64_t x0 = pieces[0].rect.x, y0 = pieces[0].rect.y;
+  int64_t x1 = x0 + pieces[0].rect.w, y1 = y0 + pieces[0].rect.h;
   for (const Piece& p : pieces) {
-    x0 = std::min(x0, p.rect.x);
-    y0 = std::min(y0, p.rect.y);
-    x1 = std::max(x1, p.rect.x + p.rect.w);
-    y1 = std::max(y1, p.rect.y + p.rect.h);
+    x0 = std::min<int64_t>(x0, p.rect.x);
+    y0 = std::min<int64_t>(y0, p.rect.y);
+    x1 = std::max<int64_t>(x1, int64_t{p.rect.x} + p.rect.w);
+    y1 = std::max<int64_t>(y1, int64_t{p.rect.y} + p.rect.h);
   }
-  std::shared_ptr<Texture> texture = Texture::Create(x1 - x0, y1 - y0);
+  // Such a text would need a picture wider than any texture; it is not drawn.
+  if (x1 - x0 > Texture::kMaxSide || y1 - y0 > Texture::kMaxSide) {
+    Log::Warning("[RenderedText] text of " + std::to_string(x1 - x0) + " x " + std::to_string(y1 - y0) +
+                 " pixels is too large to draw");
+    return;
+  }
+  std::shared_ptr<Texture> texture = Texture::Create(static_cast<int>(x1 - x0), static_cast<int>(y1 - y0));
   if (!texture) return;
   RenderTarget canvas(texture);
   for (const Piece& p : pieces) {
@@ -92,7 +115,7 @@ void RenderedText::Render(FontCache& fonts) {
     }
   }
   mTexture = std::move(texture);
-  mTextureRect = RectI{x0, y0, x1 - x0, y1 - y0};
+  mTextureRect = RectI{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
 }
 
 void RenderedText::Draw(RenderTarget& target, float x, float y, const DrawOptions& options) const {

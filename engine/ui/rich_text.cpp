@@ -2,6 +2,7 @@
 // nesting tags.
 #include "engine/ui/rich_text.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 
@@ -72,6 +73,9 @@ std::optional<MonoSpace> ParseMonoSpace(std::string_view s) {
   if (s.empty()) return std::nullopt;
   const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), mono.amount);
   if (ec != std::errc() || end != s.data() + s.size() || !(mono.amount == mono.amount)) return std::nullopt;
+  // Labels come from the server too; an amount beyond any real layout would
+  // only push glyphs out of every range.
+  mono.amount = std::clamp(mono.amount, 0.0f, kMaxMonoSpace);
   return mono;
 }
 

@@ -25,6 +25,10 @@ namespace eng {
 
 // A monospace advance: `amount` pixels, or `amount` ems when `em` is set.
 // An amount of 0 or less means proportional text.
+// The largest monospace amount a tag may set (pixels, or em); larger ones are
+// taken as this.
+inline constexpr float kMaxMonoSpace = 1000;
+
 struct MonoSpace {
   float amount = 0;
   bool em = false;

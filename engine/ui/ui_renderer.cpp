@@ -11,6 +11,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/render/display.h"
+#include "engine/render/draw_list.h"
 #include "engine/render/font_cache.h"
 #include "engine/ui/image.h"
 #include "engine/base/log.h"
@@ -107,7 +108,46 @@ struct State {
   bool triedFonts = false;
   std::vector<Camera*> cameras;
   std::vector<Canvas*> canvases;
+  // What the screen and each camera's own texture were last drawn from, and
+  // the version each picture had right after: the next frame redraws only
+  // when its list differs or someone else drew there in between.
+  struct Drawn {
+    DrawList list;
+    const Texture* texture = nullptr;
+    std::uint64_t version = 0;
+    bool used = false;
+  };
+  Drawn screen;
+  std::map<const Camera*, Drawn> cameraTargets;
+  DrawList scratch;
 };
+
+// Replays `list` into `target` unless `drawn` says the target already holds
+// exactly that picture; then remembers it. True when it drew.
+bool DrawIfChanged(DrawList& list, State::Drawn& drawn, RenderTarget& target, bool force) {
+  const Texture* texture = target.texture().get();
+  drawn.used = true;
+  RectI area;
+  if (!force && drawn.texture == texture && drawn.version == texture->version()) {
+    if (drawn.list == list) return false;
+    // Only the part that can differ is drawn again: the whole list, clipped.
+    if (list.ChangedArea(drawn.list, target.width(), target.height(), &area)) {
+      std::swap(drawn.list, list);
+      if (area.w <= 0 || area.h <= 0) return false;  // what changed is off the target
+      const RectI clip = target.clip();
+      target.SetClip(area);
+      drawn.list.Replay(target);
+      target.SetClip(clip);
+      drawn.version = texture->version();
+      return true;
+    }
+  }
+  list.Replay(target);
+  std::swap(drawn.list, list);
+  drawn.texture = texture;
+  drawn.version = texture->version();
+  return true;
+}
 
 State& Current() {
   static State state;
@@ -165,7 +205,7 @@ std::array<Vec3, 4> WorldCornersOfLocal(const RectTransform& rt, const Rect& r) 
           rt.TransformPoint(Vec3{r.x + r.width, r.y + r.height, 0}), rt.TransformPoint(Vec3{r.x + r.width, r.y, 0})};
 }
 
-void DrawImage(const Image& image, RenderTarget& target, const Projection& project, float alpha) {
+void DrawImage(const Image& image, DrawList& target, const Projection& project, float alpha) {
   const RectTransform& rt = image.rectTransform();
   Rect r = image.drawRect();
   if (image.type == Image::Type::Filled && image.fillMethod != Image::FillMethod::Radial360) {
@@ -200,7 +240,7 @@ void DrawImage(const Image& image, RenderTarget& target, const Projection& proje
   }
 }
 
-void DrawRawImage(const RawImage& raw, RenderTarget& target, const Projection& project, float alpha) {
+void DrawRawImage(const RawImage& raw, DrawList& target, const Projection& project, float alpha) {
   if (!raw.texture) return;
   const RectTransform& rt = raw.rectTransform();
   const Quad quad = QuadOf(rt.GetWorldCorners(), project);
@@ -215,7 +255,7 @@ void DrawRawImage(const RawImage& raw, RenderTarget& target, const Projection& p
   if (options.alpha > 0) target.DrawTexture(tex, src, quad, options);
 }
 
-void DrawLabel(const TextLabel& label, RenderTarget& target, const Projection& project, float alpha) {
+void DrawLabel(const TextLabel& label, DrawList& target, const Projection& project, float alpha) {
   FontCache* fonts = EnsureFonts();
   if (!fonts || label.text.empty()) return;
   const RectTransform& rt = label.rectTransform();
@@ -251,7 +291,7 @@ void DrawLabel(const TextLabel& label, RenderTarget& target, const Projection& p
   if (options.alpha > 0) target.DrawTexture(*tex, RectI{0, 0, tr.w, tr.h}, quad, options);
 }
 
-void DrawParticles(const ParticleBurst& burst, RenderTarget& target, const Projection& project, float alpha) {
+void DrawParticles(const ParticleBurst& burst, DrawList& target, const Projection& project, float alpha) {
   const RectTransform& rt = burst.gameObject().rectTransform();
   const float half = burst.size / 2;
   for (const auto& p : burst.particles()) {
@@ -270,7 +310,7 @@ void DrawParticles(const ParticleBurst& burst, RenderTarget& target, const Proje
   }
 }
 
-void DrawTree(const GameObject& object, RenderTarget& target, const Projection& project) {
+void DrawTree(const GameObject& object, DrawList& target, const Projection& project) {
   if (!object.activeSelf()) return;
   bool alphaKnown = false;
   float alpha = 1;
@@ -295,14 +335,14 @@ void DrawTree(const GameObject& object, RenderTarget& target, const Projection& 
   for (int i = 0; i < object.childCount(); ++i) DrawTree(*object.child(i), target, project);
 }
 
-Projection ProjectionFor(const Camera* camera, const RenderTarget& target) {
+Projection ProjectionFor(const Camera* camera, int width, int height) {
   Projection p;
   p.camera = camera;
-  p.targetHeight = static_cast<float>(target.height());
+  p.targetHeight = static_cast<float>(height);
   const float sourceW = camera ? static_cast<float>(camera->pixelWidth()) : static_cast<float>(Screen::width());
   const float sourceH = camera ? static_cast<float>(camera->pixelHeight()) : static_cast<float>(Screen::height());
-  p.scaleX = sourceW > 0 ? target.width() / sourceW : 1;
-  p.scaleY = sourceH > 0 ? target.height() / sourceH : 1;
+  p.scaleX = sourceW > 0 ? width / sourceW : 1;
+  p.scaleY = sourceH > 0 ? height / sourceH : 1;
   return p;
 }
 
@@ -318,10 +358,10 @@ void CanvasesFor(const Camera* camera, bool overlays, std::vector<Canvas*>& out)
   std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
 }
 
-void DrawCamera(const Camera& camera, RenderTarget& target) {
+void DrawCamera(const Camera& camera, DrawList& target, int width, int height) {
   State& s = Current();
   CanvasesFor(&camera, false, s.canvases);
-  const Projection project = ProjectionFor(&camera, target);
+  const Projection project = ProjectionFor(&camera, width, height);
   for (Canvas* canvas : s.canvases) DrawTree(canvas->gameObject(), target, project);
 }
 
@@ -334,13 +374,15 @@ void PruneLabels() {
 void UiRenderer::Install(World& world) {
   (void)world;
   EnsureFonts();
-  Display::AddDrawer([](RenderTarget& target) { DrawScreen(target); });
+  Display::AddChangeDrawer([](RenderTarget& target, bool force) { return DrawScreenIfChanged(target, force); });
 }
 
 void UiRenderer::Uninstall() {
   State& s = Current();
   TextMeasurer::SetCurrent(nullptr);
   s.labels.clear();
+  s.screen = State::Drawn{};
+  s.cameraTargets.clear();
   s.measurer.reset();
   s.fonts.reset();
   s.triedFonts = false;
@@ -348,10 +390,15 @@ void UiRenderer::Uninstall() {
 
 FontCache* UiRenderer::fonts() { return EnsureFonts(); }
 
-void UiRenderer::DrawScreen(RenderTarget& target) {
+namespace {
+
+// Records what the screen shows on a target of width x height into the
+// scratch list; cameras with their own texture are drawn there on the way.
+DrawList& RecordScreen(int width, int height, bool force) {
   State& s = Current();
   PruneLabels();
   s.cameras.clear();
+  for (auto& [camera, drawn] : s.cameraTargets) drawn.used = false;
   if (World* world = World::Current()) {
     for (int i = 0; i < world->sceneCount(); ++i) {
       for (GameObject* root : world->sceneAt(i)->GetRootGameObjects()) {
@@ -360,8 +407,10 @@ void UiRenderer::DrawScreen(RenderTarget& target) {
           if (cam->targetTexture()) {
             // A camera with its own target draws there, not on the screen.
             RenderTarget into(cam->targetTexture());
-            into.Clear(ToRgba8(cam->backgroundColor));
-            DrawCamera(*cam, into);
+            s.scratch.Reset();
+            s.scratch.Clear(ToRgba8(cam->backgroundColor));
+            DrawCamera(*cam, s.scratch, into.width(), into.height());
+            DrawIfChanged(s.scratch, s.cameraTargets[cam], into, force);
           } else {
             s.cameras.push_back(cam);
           }
@@ -369,29 +418,45 @@ void UiRenderer::DrawScreen(RenderTarget& target) {
       }
     }
   }
+  std::erase_if(s.cameraTargets, [](const auto& entry) { return !entry.second.used; });
   std::stable_sort(s.cameras.begin(), s.cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
-  target.Clear(s.cameras.empty() ? Rgba8{0, 0, 0, 255} : ToRgba8(s.cameras.front()->backgroundColor));
+  DrawList& list = s.scratch;
+  list.Reset();
+  list.Clear(s.cameras.empty() ? Rgba8{0, 0, 0, 255} : ToRgba8(s.cameras.front()->backgroundColor));
   const std::vector<Camera*> cameras = s.cameras;
-  for (Camera* cam : cameras) DrawCamera(*cam, target);
+  for (Camera* cam : cameras) DrawCamera(*cam, list, width, height);
   CanvasesFor(nullptr, true, s.canvases);
-  const Projection overlay = ProjectionFor(nullptr, target);
+  const Projection overlay = ProjectionFor(nullptr, width, height);
   const std::vector<Canvas*> overlays = s.canvases;
-  for (Canvas* canvas : overlays) DrawTree(canvas->gameObject(), target, overlay);
+  for (Canvas* canvas : overlays) DrawTree(canvas->gameObject(), list, overlay);
+  return list;
+}
+
+}  // namespace
+
+void UiRenderer::DrawScreen(RenderTarget& target) { RecordScreen(target.width(), target.height(), false).Replay(target); }
+
+bool UiRenderer::DrawScreenIfChanged(RenderTarget& target, bool force) {
+  return DrawIfChanged(RecordScreen(target.width(), target.height(), force), Current().screen, target, force);
 }
 
 SharedTexture UiRenderer::RenderCamera(const Camera& camera, int width, int height) {
   auto target = RenderTarget::Create(width, height);
   if (!target) return nullptr;
-  target->Clear(ToRgba8(camera.backgroundColor));
-  DrawCamera(camera, *target);
+  DrawList list;
+  list.Clear(ToRgba8(camera.backgroundColor));
+  DrawCamera(camera, list, width, height);
+  list.Replay(*target);
   return target->texture();
 }
 
 SharedTexture UiRenderer::RenderSubtree(const GameObject& root, const Camera* camera, int width, int height) {
   auto target = RenderTarget::Create(width, height);
   if (!target) return nullptr;
-  const Projection project = ProjectionFor(camera, *target);
-  DrawTree(root, *target, project);
+  const Projection project = ProjectionFor(camera, width, height);
+  DrawList list;
+  DrawTree(root, list, project);
+  list.Replay(*target);
   return target->texture();
 }
 

@@ -26,6 +26,12 @@ class UiRenderer {
   // Draws what the screen shows into `target`: cameras clear with their
   // background colour (the first by depth), then every root canvas.
   static void DrawScreen(RenderTarget& target);
+  // The same, unless `target` already holds exactly the picture this frame
+  // would draw (the same draw calls, textures unchanged since, and nothing
+  // else drawn into it): then it is left alone. `force` draws anyway. True
+  // when it drew. Cameras with their own texture redraw it only when their
+  // picture changed, in either case.
+  static bool DrawScreenIfChanged(RenderTarget& target, bool force = false);
   // Renders what `camera` sees into a new texture of width x height.
   static SharedTexture RenderCamera(const Camera& camera, int width, int height);
   // Renders `root` and its children alone into a new transparent texture of

@@ -257,3 +257,31 @@ TEST_F(ApiClientTest, WithoutMainNothingIsSent) {
 }
 
 }  // namespace
+
+namespace {
+
+// What goes to the log about a request keeps out the credentials and the
+// player's phone number and e-mail; a reply that cannot be read is reported
+// without quoting it.
+TEST_F(ApiClientTest, LoggedPayloadsAndReplyErrorsKeepSecretsOut) {
+  CannedServer server({
+      {"player/create", {200, R"({"token":"ab12cd34ef)"}},
+      {"player/promo", {200, R"({"error":"Bad request: {\"token\":\"ab12cd34ef\"}"})"}},
+  });
+  ASSERT_TRUE(server.server.running());
+  UseBackend(server.base());
+  auto reply = Send(ApiRequest::LoginPlayer,
+                    {{"username", "zoe"}, {"phone_number", "5551234567"}, {"email", "zoe@mail.example"}});
+  ASSERT_TRUE(reply.has_value());
+  EXPECT_NE(reply->find("Could not read the reply"), std::string::npos) << *reply;
+  EXPECT_EQ(reply->find("ab12cd34ef"), std::string::npos) << *reply;
+  ASSERT_TRUE(Send(ApiRequest::SubmitPromoCode, {{"token", "ab12cd34ef"}}).has_value());
+  EXPECT_TRUE(log().Contains("\"username\":\"zoe\""));
+  for (const auto& line : log().lines()) {
+    for (const char* secret : {"ab12cd34ef", "5551234567", "zoe@mail.example"}) {
+      EXPECT_EQ(line.text.find(secret), std::string::npos) << line.text;
+    }
+  }
+}
+
+}  // namespace

@@ -1,5 +1,6 @@
 // The player-data store: payloads applied key by key, the conversions, the
 // settings blocks, a server flush, the saved values and the ad counters.
+#include <climits>
 #include <string>
 
 #include "core/data/item_spawn_settings.h"
@@ -253,6 +254,80 @@ TEST_F(CoreTest, ClearPlayerSettingsKeepsOnlyTheLanguage) {
   EXPECT_FALSE(eng::SavedSettings::HasKey(PrefKeys::Username));
   EXPECT_FALSE(eng::SavedSettings::HasKey(PrefKeys::PendingItems));
   EXPECT_TRUE(log().Contains("Deleted all player settings"));
+}
+
+// Every line the store writes about a payload keeps the credential values
+// out, the failure lines and the battle-mode member lines included.
+TEST_F(CoreTest, NoLineAboutAPayloadCarriesACredential) {
+  const char* secret = "ab12cd34ef";
+  const std::string payloads[] = {
+      R"({"social":{"token":"ab12cd34ef"}})",
+      R"({"item_list":{"token":"ab12cd34ef"}})",
+      R"({"rotating_message":{"auth_token":"ab12cd34ef"}})",
+      R"({"settings":{"auth":{"token":"ab12cd34ef"}}})",
+      R"({"settings":{"event":{"init_delay":{"token":"ab12cd34ef"}}}})",
+      R"({"settings":{"adconfig":{"AdsEnabled":{"token":"ab12cd34ef"}}}})",
+      R"({"settings":{"battlemode":{"token":"ab12cd34ef","enabled":{"token":"ab12cd34ef"}}}})",
+      R"({"status":{"social":{"token":"ab12cd34ef"}}})",
+      R"({"token: ab12cd34ef":1})",
+      R"({"token":"ab12cd34ef)",
+  };
+  for (const std::string& payload : payloads) {
+    SCOPED_TRACE(payload);
+    host->log().Clear();
+    P::SetPlayerStats(payload);
+    ASSERT_FALSE(log().lines().empty());
+    for (const auto& line : log().lines()) EXPECT_EQ(line.text.find(secret), std::string::npos) << line.text;
+  }
+  // The lines themselves still say what failed.
+  host->log().Clear();
+  P::SetPlayerStats(R"({"social":{"token":"ab12cd34ef"}})");
+  EXPECT_TRUE(log().Contains(eng::LogLevel::Warning, "Failed parsing key[social]:expected a list, got "));
+  host->log().Clear();
+  P::SetPlayerStats(R"({"settings":{"battlemode":{"token":"ab12cd34ef"}}})");
+  EXPECT_TRUE(log().Contains("battlemode parse: token = ***"));
+}
+
+// The log itself masks the saved credentials in every line, whoever logs
+// them, from the moment they are saved until they are cleared.
+TEST_F(CoreTest, TheLogMasksSavedCredentialsInEveryLine) {
+  P::SetPlayerStats(R"({"token": "tok-123456", "auth_token": "auth-abcdef", "verification_code": "987654"})");
+  eng::Log::Info("anyone logs tok-123456, auth-abcdef and 987654");
+  eng::Log::Info(R"(a reply {"token":"fresh-one"} and Authorization=abc)");
+  EXPECT_TRUE(log().Contains("anyone logs ***, *** and ***"));
+  EXPECT_TRUE(log().Contains(R"(a reply {"token":"***"} and Authorization=***)"));
+  P::ClearPlayerSettings(false);
+  eng::Log::Info("after tok-123456");
+  EXPECT_TRUE(log().Contains("after tok-123456"));
+}
+
+TEST_F(CoreTest, PlayCountersStopAtTheTopOfInt) {
+  P::SetPlayerStats(R"({"battle_count": 2147483647, "total_play_count": 2147483647})");
+  P::IncreaseGamePlayCount();
+  EXPECT_EQ(eng::SavedSettings::GetInt(PrefKeys::TotalBattleCount), INT_MAX);
+  EXPECT_EQ(eng::SavedSettings::GetInt(PrefKeys::TotalPlayCount), INT_MAX);
+  P::IncreaseBattleCount();
+  EXPECT_EQ(eng::SavedSettings::GetInt(PrefKeys::TotalBattleCount), INT_MAX);
+  eng::SavedSettings::SetInt(PrefKeys::AdItemsCollected, INT_MAX);
+  P::CollectedAdItem();
+  EXPECT_EQ(eng::SavedSettings::GetInt(PrefKeys::AdItemsCollected), INT_MAX);
+}
+
+// A credential no server of this game would send would make every later
+// request fail, even after a restart; it is not saved, and only its length
+// is logged.
+TEST_F(CoreTest, OverlongCredentialsAreNotSaved) {
+  P::SetPlayerStats(R"({"token": "tok-123456", "auth_token": "auth-abcdef", "verification_code": "987654"})");
+  const std::string huge(1 << 20, 'x');
+  eng::Json payload = {{"token", huge}, {"auth_token", huge}, {"verification_code", huge}};
+  P::SetPlayerStats(eng::json::Dump(payload));
+  EXPECT_EQ(P::GetPlayerToken(), "tok-123456");
+  EXPECT_EQ(P::GetAuthToken(), "auth-abcdef");
+  EXPECT_EQ(P::GetVerificationCode(), "987654");
+  EXPECT_EQ(log().Count("of 1048576 bytes is longer than 4096, not saved"), 3);
+  const std::string longest(4096, 'y');
+  P::SavePlayerToken(longest);
+  EXPECT_EQ(P::GetPlayerToken(), longest);
 }
 
 }  // namespace

@@ -440,6 +440,61 @@ TEST_F(PopUpAdTest, UrlServingAClipPlaysIt) {
   EXPECT_TRUE(host.log().Contains(std::string("[AdPopUp] Finished playing popup video ad: ") + kAdUrl));
 }
 
+TEST_F(PopUpAdTest, PackagedClipsAreRealVideoAndAPausedOneHoldsItsPicture) {
+  PopUpAd* ad = Create("Video/Default", true, 10, "https://sponsor.example/tonight");
+  ASSERT_TRUE(RunUntilStarted(ad));
+  eng::Ref<eng::VideoPlayer> first = ad->videoPlayer();
+  ASSERT_NE(first->loadedClip(), nullptr);
+  EXPECT_TRUE(first->loadedClip()->isMedia()) << "the build puts the clip tool's footage beside the resources";
+  host.RunFor(2);
+
+  // The tap pauses the video and opens the link: the picture stands still.
+  Tap(kMiddle);
+  host.Step();
+  ASSERT_FALSE(ad->IsVideoPlaying());
+  const int64_t frame = first->frame();
+  const auto picture = ad->renderTexture()->GetPixels();
+  host.RunFor(2);
+  EXPECT_EQ(first->frame(), frame);
+  EXPECT_EQ(ad->renderTexture()->GetPixels(), picture);
+
+  // Back from the browser it is reloaded at the same frame and plays on.
+  host.GoAway(5);
+  ASSERT_TRUE(host.RunUntil([&] { return ad->videoPlayer() != first.get() && ad->IsVideoPlaying(); }, 20));
+  EXPECT_TRUE(ad->videoPlayer()->loadedClip()->isMedia());
+  EXPECT_GE(ad->videoPlayer()->frame(), frame);
+  EXPECT_LE(ad->videoPlayer()->frame(), frame + 3);
+  host.RunFor(1);
+  EXPECT_NE(ad->renderTexture()->GetPixels(), picture);
+  PopUpAd::StopAdPopUp();
+  host.RunFor(0.5);
+  EXPECT_EQ(callbacks, 1);
+}
+
+TEST_F(PopUpAdTest, UrlServingARealVideoPlaysItToTheEnd) {
+  auto file = eng::Resources::LoadFile("Video/Pre-Competiton-Normal", {".webm"});
+  ASSERT_TRUE(file.has_value());
+  fake->QueueReply(eng::HttpResponse::FromStatus(200, file->bytes));
+  PopUpAd* ad = Create(kAdUrl, false, 1);
+  ASSERT_TRUE(RunUntilStarted(ad));
+  EXPECT_TRUE(ad->videoPlayer()->loadedClip()->isMedia());
+  EXPECT_EQ(ad->videoPlayer()->frameCount(), 375);
+  ASSERT_TRUE(host.RunUntil([&] { return callbacks > 0; }, 400));
+  EXPECT_EQ(host.log().Count(std::string("[AdPopUp] Finished playing popup video ad: ") + kAdUrl), 1);
+  EXPECT_FALSE(host.log().Contains("[AdPopUp] VideoPlayer error occured"));
+}
+
+TEST_F(PopUpAdTest, UrlServingABrokenVideoEndsThePopUpWithTheError) {
+  auto file = eng::Resources::LoadFile("Video/Default", {".webm"});
+  ASSERT_TRUE(file.has_value());
+  fake->QueueReply(eng::HttpResponse::FromStatus(200, file->bytes.substr(0, 300)));
+  PopUpAd* ad = Create(kAdUrl, false, 1);
+  eng::Ref<PopUpAd> ref = ad;
+  ASSERT_TRUE(host.RunUntil([&] { return !ref; }, 40));
+  EXPECT_EQ(callbacks, 1);
+  EXPECT_TRUE(host.log().Contains(eng::LogLevel::Error, "[AdPopUp] VideoPlayer error occured: "));
+}
+
 TEST_F(PopUpAdTest, VideoThatNeverGetsReadyTimesOutAsAnError) {
   struct Case {
     const char* name;

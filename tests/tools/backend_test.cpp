@@ -161,6 +161,21 @@ TEST_F(BackendTest, CreateCodeVerifyIssuesAuthTokenOnlyForTheRightCode) {
   EXPECT_EQ(text.find(auth), std::string::npos);
 }
 
+// The client's sample reply ("placeholder") carries the player's token; the
+// request log shows that the field came, not what it held.
+TEST_F(BackendTest, TheSampleReplyFieldIsMaskedInTheLog) {
+  Start("pregame");
+  const std::string token = SignUp("pia");
+  httplib::Params form{{"requestname", "PurchaseWithCookies"},
+                       {"json", json{{"token", token}}.dump()},
+                       {"placeholder", json{{"token", token}, {"lives", 4}}.dump()}};
+  ASSERT_TRUE(client_->Post("/v1/purchase/cookie", form));
+  std::ifstream log(dir_ / "backend.log");
+  std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("\"placeholder\":\"***\""), std::string::npos) << text;
+  EXPECT_EQ(text.find(token), std::string::npos);
+}
+
 TEST_F(BackendTest, UnknownTokenIsAnErrorOnEveryTokenRoute) {
   Start("live");
   struct Case {
@@ -444,6 +459,21 @@ TEST_F(BackendTest, StatePersistsAcrossARestart) {
   EXPECT_EQ(info["cookies"], 934);
   EXPECT_EQ(info["lives"], 4);
   EXPECT_NE(info["auth_token"], "");
+}
+
+TEST_F(BackendTest, TheLastOfABurstOfChangesReachesTheFileOnStop) {
+  Start("pregame");
+  const std::string token = SignUp("ivy");
+  // Writes are gathered a few times a second; a stop right after the burst
+  // must still write the last one.
+  for (int i = 1; i <= 20; ++i) Admin({{"players", {{"ivy", {{"cookies", i}}}}}});
+  ASSERT_EQ(server_->Stop(), 0);
+  std::ifstream in(state_);
+  ASSERT_TRUE(in) << state_;
+  const json saved = json::parse(in, nullptr, false);
+  ASSERT_FALSE(saved.is_discarded());
+  EXPECT_EQ(saved["players"][token]["cookies"], 20);
+  EXPECT_FALSE(std::filesystem::exists(state_ + ".tmp"));
 }
 
 TEST_F(BackendTest, StopsWhenItsParentEnds) {

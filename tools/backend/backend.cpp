@@ -123,7 +123,10 @@ Backend::Backend(std::string state_path, std::string log_path)
     : state_path_(std::move(state_path)), log_path_(std::move(log_path)), rng_(std::random_device{}()) {
   if (!log_path_.empty()) log_file_.open(log_path_, std::ios::app);
   state_.show.start_time = Now() + 600;
+  writer_ = std::thread([this] { WriteLoop(); });
 }
+
+Backend::~Backend() { Flush(); }
 
 bool Backend::Load() {
   std::string error;
@@ -137,8 +140,50 @@ bool Backend::Load() {
 }
 
 void Backend::Save() {
+  dirty_ = true;
+  wake_writer_.notify_one();
+}
+
+void Backend::WritePending(std::unique_lock<std::mutex>& lock) {
+  if (!dirty_) return;
+  dirty_ = false;
+  // Copied under the lock (without the index), turned into text, written and
+  // synced outside it, so requests wait only for the copy.
+  State copy;
+  copy.show = state_.show;
+  copy.players = state_.players;
+  copy.battles = state_.battles;
+  copy.purchases = state_.purchases;
+  copy.promos = state_.promos;
+  lock.unlock();
+  const std::string text = ToJson(copy).dump(2);
   std::string error;
-  if (!SaveState(state_path_, state_, &error)) Log("[Backend] cannot save state: " + error);
+  if (!WriteStateText(state_path_, text, &error)) Log("[Backend] cannot save state: " + error);
+  lock.lock();
+}
+
+void Backend::WriteLoop() {
+  const auto gap = std::chrono::milliseconds(1000 / kSavesPerSecond);
+  std::unique_lock<std::mutex> lock(mutex_);
+  while (!stopping_) {
+    wake_writer_.wait(lock, [this] { return dirty_ || stopping_; });
+    if (stopping_) break;
+    // Changes arriving in the next moment go out with this one.
+    wake_writer_.wait_for(lock, gap, [this] { return stopping_; });
+    WritePending(lock);
+  }
+  WritePending(lock);
+}
+
+void Backend::Flush() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = true;
+  }
+  wake_writer_.notify_one();
+  if (writer_.joinable()) writer_.join();
+  std::unique_lock<std::mutex> lock(mutex_);
+  WritePending(lock);
 }
 
 void Backend::Log(const std::string& line) {
@@ -317,7 +362,8 @@ void Backend::Post(httplib::Server& server, const std::string& path, Handler han
     json fields = json::object();
     for (const auto& [name, value] : form) {
       if (name == "json") continue;
-      fields[name] = value;
+      // The client's sample reply carries the player's token.
+      fields[name] = name == "placeholder" ? std::string("***") : value;
     }
     std::string line = "[Request] POST " + path + " requestname=" + FirstValue(form, "requestname") + " json=" +
                        (payload.is_discarded() ? std::string("<not JSON>") : MaskCredentials(payload).dump()) +
@@ -335,7 +381,8 @@ void Backend::Post(httplib::Server& server, const std::string& path, Handler han
       } else {
         std::lock_guard<std::mutex> lock(mutex_);
         const std::string auth = req.get_header_value("Authorization");
-        Player* named = state_.FindByToken(AsString(payload, "token"));
+        const std::string named_token = AsString(payload, "token");
+        Player* named = state_.FindByToken(named_token);
         if (!auth.empty() && named != nullptr && named->verified && named->auth_token != auth &&
             path.rfind("player/", 0) != 0) {
           reply = Reply::Fail("Authorization does not match the player");
@@ -345,7 +392,15 @@ void Backend::Post(httplib::Server& server, const std::string& path, Handler han
           } catch (const std::exception& e) {
             reply = Reply::Fail(std::string("Bad request: ") + e.what());
           }
-          if (reply.changed) Save();
+          if (reply.changed) {
+            // The named player may have a new name or auth token, and a
+            // sign-up names the new account in its reply.
+            state_.Reindex(named_token);
+            if (reply.result.is_object() && reply.result.contains("token") && reply.result["token"].is_string()) {
+              state_.Reindex(reply.result["token"].get<std::string>());
+            }
+            Save();
+          }
         }
       }
     }

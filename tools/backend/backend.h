@@ -3,12 +3,14 @@
 // the wrapper holds the one state lock for the whole of a handler, so handlers need no locking.
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
 #include <fstream>
 #include <functional>
 #include <mutex>
 #include <random>
 #include <string>
+#include <thread>
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
@@ -30,13 +32,22 @@ struct Reply {
 class Backend {
  public:
   Backend(std::string state_path, std::string log_path);
+  // Writes a change still waiting (see Save).
+  ~Backend();
   Backend(const Backend&) = delete;
   Backend& operator=(const Backend&) = delete;
 
   // Loads the state file; false with a log line when it is unreadable.
   bool Load();
-  // Saves the state; failures are logged and the server goes on from memory.
+  // Marks the state changed; call it holding the state lock. A writer thread
+  // saves it (atomically, through a temporary file) at most kSavesPerSecond
+  // times a second, off the request path; failures are logged and the server
+  // goes on from memory.
   void Save();
+  // Writes a pending change now and stops the writer; the server calls it
+  // when it stops. Call it without holding the state lock.
+  void Flush();
+  static constexpr int kSavesPerSecond = 4;
 
   // One log line, to the log file when one was given, else to stderr.
   void Log(const std::string& line);
@@ -57,7 +68,8 @@ class Backend {
   // Registers a form POST route at "/v1/<path>". The wrapper reads the form (urlencoded or
   // multipart), logs it with credentials masked, parses "json" into an object, checks the
   // Authorization header against the account named by the payload's "token", runs `handler`
-  // under the state lock and writes {"error": ..., "result": "<json text>"}.
+  // under the state lock and writes {"error": ..., "result": "<json text>"}. A
+  // handler that changed the state has its named player re-indexed.
   using Handler = std::function<Reply(const json& payload, const httplib::Request& req)>;
   void Post(httplib::Server& server, const std::string& path, Handler handler);
 
@@ -88,6 +100,13 @@ class Backend {
   std::mutex mutex_;
   std::mt19937 rng_;
   State state_;
+  // The writer: `dirty_` and `stopping_` are guarded by mutex_.
+  void WriteLoop();
+  void WritePending(std::unique_lock<std::mutex>& lock);
+  std::condition_variable wake_writer_;
+  bool dirty_ = false;
+  bool stopping_ = false;
+  std::thread writer_;
 };
 
 // The fields of a urlencoded or multipart form POST (form fields before query parameters).

@@ -19,19 +19,76 @@ Player* State::FindByToken(const std::string& token) {
   return it == players.end() ? nullptr : &it->second;
 }
 
-Player* State::FindByUsername(const std::string& username) {
-  for (auto& [token, p] : players) {
-    if (p.username == username) return &p;
+void State::Unindex(const std::string& token) {
+  auto it = indexed_.find(token);
+  if (it == indexed_.end()) return;
+  auto drop = [&token](std::unordered_map<std::string, std::string>& index, const std::string& key) {
+    auto at = index.find(key);
+    if (at != index.end() && at->second == token) index.erase(at);
+  };
+  drop(by_username_, it->second.username);
+  drop(by_auth_, it->second.auth_token);
+  indexed_.erase(it);
+}
+
+void State::Reindex(const std::string& token) {
+  if (!index_built_) return;  // built whole on the next lookup
+  Unindex(token);
+  auto it = players.find(token);
+  if (it == players.end()) return;
+  const Player& p = it->second;
+  indexed_[token] = IndexedKeys{p.username, p.auth_token};
+  // The first player (in token order) keeps a name that two share, as the scan did.
+  auto claim = [this, &token](std::unordered_map<std::string, std::string>& index, const std::string& key) {
+    if (key.empty()) return;
+    auto [at, added] = index.emplace(key, token);
+    if (!added && at->second != token && players.count(at->second) != 0 && at->second < token) return;
+    at->second = token;
+  };
+  claim(by_username_, p.username);
+  claim(by_auth_, p.auth_token);
+}
+
+void State::Reindex() {
+  by_username_.clear();
+  by_auth_.clear();
+  indexed_.clear();
+  for (const auto& [token, p] : players) {
+    indexed_[token] = IndexedKeys{p.username, p.auth_token};
+    if (!p.username.empty()) by_username_.emplace(p.username, token);
+    if (!p.auth_token.empty()) by_auth_.emplace(p.auth_token, token);
   }
-  return nullptr;
+  index_built_ = true;
+}
+
+void State::IndexIfStale() {
+  // Players added or removed since the index was built: build it again. Both
+  // happen once per account, never on the busy paths.
+  if (!index_built_ || indexed_.size() != players.size()) Reindex();
+}
+
+Player* State::FindByUsername(const std::string& username) {
+  IndexIfStale();
+  auto it = by_username_.find(username);
+  if (it == by_username_.end()) return nullptr;
+  Player* p = FindByToken(it->second);
+  if (p != nullptr && p->username == username) return p;
+  // A name changed without a Reindex: the slow, sure way.
+  Reindex();
+  it = by_username_.find(username);
+  return it == by_username_.end() ? nullptr : FindByToken(it->second);
 }
 
 Player* State::FindByAuth(const std::string& auth_token) {
   if (auth_token.empty()) return nullptr;
-  for (auto& [token, p] : players) {
-    if (p.auth_token == auth_token) return &p;
-  }
-  return nullptr;
+  IndexIfStale();
+  auto it = by_auth_.find(auth_token);
+  if (it == by_auth_.end()) return nullptr;
+  Player* p = FindByToken(it->second);
+  if (p != nullptr && p->auth_token == auth_token) return p;
+  Reindex();
+  it = by_auth_.find(auth_token);
+  return it == by_auth_.end() ? nullptr : FindByToken(it->second);
 }
 
 bool ParsePhase(const std::string& text, Phase* out) {
@@ -125,8 +182,11 @@ bool LoadState(const std::string& path, State* out, std::string* error) {
 }
 
 bool SaveState(const std::string& path, const State& state, std::string* error) {
+  return WriteStateText(path, ToJson(state).dump(2), error);
+}
+
+bool WriteStateText(const std::string& path, const std::string& text, std::string* error) {
   const std::string tmp = path + ".tmp";
-  const std::string text = ToJson(state).dump(2);
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (fd < 0) {
     *error = "cannot write " + tmp;

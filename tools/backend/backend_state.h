@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -133,8 +134,26 @@ struct State {
 
   // Returns the player owning `token`, or nullptr.
   Player* FindByToken(const std::string& token);
+  // By user name and by auth token through an index, so a lookup costs the
+  // same with four players or four thousand. The index follows additions and
+  // removals of players by itself; after changing a player's user name or
+  // auth token call Reindex(token) (the request wrapper does it for the
+  // player a request names), or Reindex() after wholesale changes.
   Player* FindByUsername(const std::string& username);
   Player* FindByAuth(const std::string& auth_token);
+  void Reindex(const std::string& token);
+  void Reindex();
+
+ private:
+  struct IndexedKeys {
+    std::string username, auth_token;
+  };
+  void IndexIfStale();
+  void Unindex(const std::string& token);
+  std::unordered_map<std::string, std::string> by_username_;  // -> token
+  std::unordered_map<std::string, std::string> by_auth_;      // -> token
+  std::unordered_map<std::string, IndexedKeys> indexed_;      // token -> the keys indexed for it
+  bool index_built_ = false;
 };
 
 // The phase at `now` (seconds since the epoch), honouring a pin.
@@ -156,5 +175,7 @@ bool FromJson(const nlohmann::json& j, State* out, std::string* error);
 bool LoadState(const std::string& path, State* out, std::string* error);
 // Writes through a temporary file and a rename so a crash never leaves half a file.
 bool SaveState(const std::string& path, const State& state, std::string* error);
+// The same for a state already turned into text.
+bool WriteStateText(const std::string& path, const std::string& text, std::string* error);
 
 }  // namespace backend

@@ -179,6 +179,9 @@ int main(int argc, char** argv) {
   }
 
   httplib::Server server;
+  // A reply goes out in two writes; without this the second waits for the
+  // peer's delayed ACK (about 40 ms) on every kept-alive request.
+  server.set_tcp_nodelay(true);
   backend::RegisterStatusAndAdminRoutes(server, b);
   backend::RegisterPlayerRoutes(server, b);
   backend::RegisterEventRoutes(server, b);
@@ -226,6 +229,7 @@ int main(int argc, char** argv) {
   });
 
   server.listen_after_bind();
+  b.Flush();
   // The server also ends if listening fails; wake the watcher so it can be joined.
   if (watcher.joinable()) {
     kill(getpid(), SIGTERM);

@@ -145,6 +145,7 @@ void RegisterStatusAndAdminRoutes(httplib::Server& server, Backend& backend) {
       error = e.what();
     }
     if (!error.empty()) return SendJson(res, {{"error", error}}, 400);
+    b->state().Reindex();
     b->Save();
     json j = ToJson(b->state());
     j["phase"] = PhaseName(CurrentPhase(b->state().show, b->Now()));

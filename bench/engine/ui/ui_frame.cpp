@@ -71,6 +71,9 @@ void BM_FillAndCopyFrame(benchmark::State& state) {
   GameScreen screen;
   SDL_Surface* dst = screen.frame->texture()->surface();
   SDL_Surface* src = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+  // A plain copy: in SDL's default blend mode a transparent source would
+  // change nothing and cost more than the copy it stands for.
+  SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_NONE);
   for (auto _ : state) {
     SDL_FillRect(dst, nullptr, SDL_MapRGBA(dst->format, 30, 60, 90, 255));
     SDL_BlitSurface(src, nullptr, dst, nullptr);

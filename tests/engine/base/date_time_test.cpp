@@ -288,5 +288,23 @@ TEST(TimeZoneForTests, RejectsUnknownAndRestores) {
   EXPECT_EQ(TimeZone::OffsetSecondsAt(Utc(2021, 7, 1)), -4 * 3600);
 }
 
+// A local time whose instant lies past the last year a text can hold is
+// refused, so what is written always reads back.
+TEST(DateTimeBounds, LocalTimesBeyondTheYearsAreRefused) {
+  {
+    ScopedTimeZone west{"America/Los_Angeles"};
+    ASSERT_TRUE(west.ok());
+    EXPECT_FALSE(DateTime::ParseIso8601("9999-12-31T23:00:00", ZonelessMeans::Local));
+    EXPECT_FALSE(DateTime::ParseGeneral("12/31/9999 11:00 PM"));
+    const auto last = DateTime::ParseIso8601("9999-12-31T12:00:00", ZonelessMeans::Local);
+    ASSERT_TRUE(last);
+    EXPECT_TRUE(DateTime::ParseIso8601(last->ToIso8601(), ZonelessMeans::Utc));
+  }
+  ScopedTimeZone east{"Asia/Kolkata"};
+  ASSERT_TRUE(east.ok());
+  EXPECT_FALSE(DateTime::ParseIso8601("0001-01-01T01:00:00", ZonelessMeans::Local));
+  EXPECT_TRUE(DateTime::ParseIso8601("9999-12-31T23:00:00", ZonelessMeans::Local));
+}
+
 }  // namespace
 }  // namespace eng

@@ -1,8 +1,10 @@
 #include "engine/base/saved_settings.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "engine/base/log.h"
@@ -111,6 +113,27 @@ TEST(SavedSettings, FileIsPrivateAndAWiderModeIsFixed) {
   EXPECT_EQ(test::ModeOf(dir / "settings.json"), 0600u);
   EXPECT_TRUE(log.Contains(eng::LogLevel::Warning, "made it private"));
   EXPECT_EQ(SavedSettings::GetString("AuthToken"), "a");
+}
+
+// A link in the settings' place points at a file that is not the game's: it
+// is not followed, made private or read, and the file it points at stays as
+// it was.
+TEST(SavedSettings, ALinkIsNotFollowed) {
+  test::TempFolder dir;
+  const fs::path other = dir / "someone-elses.json";
+  { std::ofstream(other) << R"({"AuthToken":"theirs"})"; }
+  ASSERT_EQ(chmod(other.c_str(), 0644), 0);
+  fs::create_symlink(other, dir / "settings.json");
+  eng::LogCapture log;
+  SavedSettings::ResetForTests(dir.path());
+  EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "is a symbolic link; not following it"));
+  EXPECT_EQ(SavedSettings::GetString("AuthToken"), "");
+  EXPECT_EQ(test::ModeOf(other), 0644u);
+  ASSERT_TRUE(SavedSettings::SetString("AuthToken", "mine"));
+  EXPECT_EQ(test::ReadText(other), R"({"AuthToken":"theirs"})");
+  EXPECT_FALSE(fs::is_symlink(dir / "settings.json"));
+  SavedSettings::ResetForTests(dir.path());
+  EXPECT_EQ(SavedSettings::GetString("AuthToken"), "mine");
 }
 
 TEST(SavedSettings, CorruptFileIsMovedAsideAndStoreStartsEmpty) {

@@ -233,6 +233,11 @@ TEST_F(KeptNotificationsTest, AnUnreadableFileStartsEmptyAndIsReplaced) {
         {"id": 4, "channel": "notification_event", "fire_time_us": 4102444800000000, "title": "ok"},
         {"id": 4, "channel": "notification_event", "fire_time_us": 4102444700000000, "title": "twice"}]})",
        true, 1},
+      // The id after the highest kept one is given out next: the top of int is none.
+      {"an id at the top of int", R"({"next_id": 2147483647, "scheduled": [
+        {"id": 2147483647, "channel": "notification_event", "fire_time_us": 4102444800000000},
+        {"id": 4, "channel": "notification_event", "fire_time_us": 4102444800000000, "title": "ok"}]})",
+       true, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

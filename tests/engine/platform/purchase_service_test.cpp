@@ -259,6 +259,14 @@ TEST_F(PurchaseServiceTest, UnreadableFileIsSetAsideNotOverwritten) {
   Start(listener);
   EXPECT_TRUE(listener.purchases.empty());
   EXPECT_EQ(test::ReadText(folder / "purchases.json.corrupt"), "{not json");
+
+  // A second unreadable file is kept beside the first, not over it.
+  PurchaseService::ResetForTests(folder.path());
+  test::WriteText(folder / "purchases.json", "{second");
+  Listener again;
+  Start(again);
+  EXPECT_EQ(test::ReadText(folder / "purchases.json.corrupt"), "{not json");
+  EXPECT_EQ(test::ReadText(folder / "purchases.json.corrupt-2"), "{second");
 }
 
 TEST_F(PurchaseServiceTest, NothingReachesADestroyedOwner) {

@@ -70,6 +70,8 @@ TEST(RichTextParse, MarkupBecomesRuns) {
        {T("01").Mono(35, false), T(":"), T("02").Mono(35, false)}},
       {"monospace in em", "<mspace=0.6em>9</mspace>", {T("9").Mono(0.6f, true)}},
       {"monospace in px", "<mspace=12px>9", {T("9").Mono(12, false)}},
+      {"a huge monospace is taken as the largest", "<mspace=100000000>9", {T("9").Mono(1000, false)}},
+      {"a negative monospace is none", "<mspace=-5em>9", {T("9").Mono(0, true)}},
       {"cookie sprites as the game writes them", "<sprite index= 1>120 + <sprite index= 0>30",
        {T("").Sprite(1), T("120 + "), T("").Sprite(0), T("30")}},
       {"short sprite tag", "<sprite=3>", {T("").Sprite(3)}},
@@ -265,6 +267,21 @@ TEST_F(TextTest, LinkUnderAPoint) {
   EXPECT_EQ(layout.LinkAt(glyphs[3].x, midY), "https://a.io/x");  // left edge belongs to the cell
   EXPECT_EQ(layout.LinkAt(centre(3), line.y + line.height + 1), "");  // below the text
   EXPECT_EQ(layout.LinkAt(-5, midY), "");
+}
+
+// The server's hub message is such a label; its glyphs would land beyond
+// the range of int, and the label must still draw (or refuse) safely.
+TEST_F(TextTest, AHugeMonospaceDrawsWithoutOverflow) {
+  TextStyle style;
+  style.fontSize = 40;
+  style.wrap = false;
+  RenderedText label;
+  ASSERT_TRUE(label.Update(*sFonts, "<mspace=100000000>" + std::string(30, 'a'), style));
+  auto target = RenderTarget::Create(100, 100);
+  label.Draw(*target, 0, 0);
+  RenderedText em;
+  ASSERT_TRUE(em.Update(*sFonts, "<mspace=1000em>" + std::string(30, 'a'), style));
+  em.Draw(*target, 0, 0);
 }
 
 TEST_F(TextTest, RenderedLabelShowsColoursUnderlineAndSprites) {
