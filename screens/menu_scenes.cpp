@@ -229,7 +229,7 @@ void BuildMainMenu(eng::Scene& scene) {
   // The promo page.
   eng::GameObject* promo = Stretch(root->CreateChild("PromoAndShare"));
   promo->AddComponent<eng::CanvasGroup>();
-  LText(promo, "PromoTitle", "scene_promo_title", 56, 0, 420, 960, 80, kGold);
+  LText(promo, "PromoTitle", "scene_promo_title", 50, 0, 430, 960, 120, kGold);
   eng::GameObject* fieldObject = At(promo->CreateChild("PromoField"), 0, 300, 760, 120);
   fieldObject->AddComponent<eng::Image>()->color = kPanel;
   auto* field = fieldObject->AddComponent<eng::InputField>();
@@ -289,7 +289,7 @@ void BuildHowToPlay(eng::Scene& scene) {
     item->canvas = page->AddComponent<eng::CanvasGroup>();
     Card(page, "Card", kPanel, {940, 1300});
     Picture(page, kRulePictures[n], 0, 370, 170);
-    item->TitleLabel = Text(page, "Title", "", 72, 0, 520, 880, 160, kGold);
+    item->TitleLabel = Text(page, "Title", "", 68, 0, 520, 880, 160, kGold);
     item->DescriptionLabel = Text(page, "Body", "", 46, 0, 60, 860, 700);
     eng::Ref<RuleItem> itemRef(item);
     auto button = Btn(page, "Next", "", 0, -480, 600, 140, kPink, item, [itemRef] {

@@ -5,6 +5,7 @@
 #include "core/ui/news_ticker_text.h"
 #include "engine/ui/content_size_fitter.h"
 #include "engine/scene/game_object.h"
+#include "engine/ui/layout_intent.h"
 #include "screens/ui_factory.h"
 #include "store/pop_up_drawer.h"
 
@@ -100,6 +101,8 @@ NewsTickerText* NewsTickerStrip(eng::GameObject* parent, float y, float height) 
   rect.SetSizeDelta({0, height});
   eng::GameObject* row = Box(&strip->gameObject(), "Items", {0, 0}, {0, height});
   auto* ticker = strip->gameObject().AddComponent<NewsTickerText>();
+  // The items scroll through the strip and leave it at both ends.
+  strip->gameObject().AddComponent<eng::ClipsByDesign>();
   ticker->NewsTickerParent = row;
   ticker->NewsTickerPrefab = [height](eng::World&, eng::GameObject* itemParent) {
     eng::GameObject* item = itemParent->CreateChild("NewsItem");

@@ -5,6 +5,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
+#include "engine/ui/layout_intent.h"
 #include "engine/scene/resources.h"
 #include "engine/ui/text_label.h"
 #include "engine/scene/world.h"
@@ -27,6 +28,8 @@ eng::GameObject* BuildPopUpAd(eng::World& world, eng::GameObject* parent) {
   auto* group = root->AddComponent<eng::CanvasGroup>();
   group->alpha = 0;
   auto* ad = root->AddComponent<PopUpAd>();
+  // A modal: while it shows, the screen's own controls are meant to be out of reach.
+  root->AddComponent<eng::CoversOnPurpose>();
   ad->AdPopUpCanvas = group;
   ad->AdPopUpCurve = eng::AnimationCurve::EaseInOut(0, 0, 1, 1);
 
