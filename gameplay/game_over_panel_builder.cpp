@@ -92,7 +92,7 @@ void BuildMainEventPages(eng::GameObject* card, GameOverHandler* handler, GameOv
   AddTermLabel(buyIn, "Title", "gameover_buyin_title", kTitleSize, 120, 140);
   AddTermLabel(buyIn, "Message", "gameover_buyin_message", kMessageSize, 270, 160);
   AddTermLabel(buyIn, "CountDownCaption", "gameover_buyin_timer", kMessageSize, 390, 70);
-  eng::TextLabel* countDownLabel = AddLabel(buyIn, "CountDown", "", kCountDownSize, 495, 140);
+  eng::TextLabel* countDownLabel = AddLabel(buyIn, "CountDown", "", kCountDownSize, 495, 150);
   auto* timer = countDownLabel->gameObject().AddComponent<TimerHandler>();
   timer->TimerFeedbackLabel = countDownLabel;
   timer->TimerFormat = "mm\\:ss";

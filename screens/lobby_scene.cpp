@@ -274,7 +274,7 @@ void RegisterLobbyScene() {
     ui::Label(mainPage, "Title", L::getLocalization("lobby_title"), {0, 70}, {1000, 100}, 64,
               TextAnchor::MiddleCenter, ui::kAccent);
     ui::Label(mainPage, "StartsIn", L::getLocalization("lobby_starts_in"), {0, -10}, {1000, 60}, 36);
-    eng::TextLabel* mainTimer = ui::Label(mainPage, "Timer", "", {0, -90}, {1000, 110}, 96);
+    eng::TextLabel* mainTimer = ui::Label(mainPage, "Timer", "", {0, -90}, {1000, 120}, 96);
     auto* countdown = mainPage->AddComponent<EventTimerHandler>();
     countdown->TimerLabel = mainTimer;
     countdown->TimerFormat = "hh\\:mm\\:ss";

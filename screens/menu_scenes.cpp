@@ -174,7 +174,7 @@ void BuildMainMenu(eng::Scene& scene) {
   root->AddComponent<ShowEventPinger>();
   auto* notice = root->AddComponent<ShowStatusNotice>();
   notice->NoticeLabel = Text(root, "ShowStatusNotice", "", 34, 0, 900, 1000, 50);
-  menu->GrandPrizeLabel = Text(info, "GrandPrize", "$0", 110, 0, 720, 900, 130);
+  menu->GrandPrizeLabel = Text(info, "GrandPrize", "$0", 110, 0, 720, 900, 140);
   menu->GrandPrizeLabel->font = "Display";
   LText(info, "CookiesTitle", "scene_cookies", 36, -260, 610, 400, 50)->font = "Display";
   Picture(info, "Art/cookie.svg", -345, 610, 60);
@@ -289,7 +289,7 @@ void BuildHowToPlay(eng::Scene& scene) {
     item->canvas = page->AddComponent<eng::CanvasGroup>();
     Card(page, "Card", kPanel, {940, 1300});
     Picture(page, kRulePictures[n], 0, 370, 170);
-    item->TitleLabel = Text(page, "Title", "", 68, 0, 520, 880, 160, kGold);
+    item->TitleLabel = Text(page, "Title", "", 68, 0, 520, 880, 170, kGold);
     item->DescriptionLabel = Text(page, "Body", "", 46, 0, 60, 860, 700);
     eng::Ref<RuleItem> itemRef(item);
     auto button = Btn(page, "Next", "", 0, -480, 600, 140, kPink, item, [itemRef] {
@@ -341,7 +341,7 @@ void BuildStats(eng::Scene& scene) {
   Box(root, "Band", kPink)->gameObject().rectTransform().SetSizeDelta({1080, 420});
   root->child(0)->rectTransform().SetAnchoredPosition({0, 750});
   LText(root, "PrizeTitle", "scene_grand_prize", 44, 0, 860, 900, 60, kGold);
-  screen->GrandPrizeText = Text(root, "GrandPrize", "$0", 110, 0, 760, 900, 130);
+  screen->GrandPrizeText = Text(root, "GrandPrize", "$0", 110, 0, 760, 900, 140);
   LText(root, "StillInTitle", "scene_players_still_in", 36, -260, 620, 440, 50, kGold);
   screen->StillInText = Text(root, "StillIn", "#1", 60, -260, 560, 440, 80);
   LText(root, "ClockTitle", "scene_show_clock", 36, 260, 620, 440, 50, kGold);
