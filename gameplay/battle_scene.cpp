@@ -18,6 +18,7 @@
 #include "engine/ui/text_label.h"
 #include "gameplay/gameplay_templates.h"
 #include "gameplay/item_spawner.h"
+#include "gameplay/play_field_parts.h"
 
 namespace {
 
@@ -34,12 +35,9 @@ constexpr float kPrizeFontSize = 84;
 constexpr float kTimerFontSize = 48;
 constexpr Vec2 kGridOffset{0, -80};
 constexpr Vec2 kGridArea{1080, 1320};
-constexpr float kCountdownFontSize = 300;
-constexpr float kPromptFontSize = 64;
 constexpr Color kBackdrop{0.12f, 0.06f, 0.18f, 1};
 constexpr Color kGridBackdrop{1, 1, 1, 0.05f};
 constexpr Color kIdleNode{1, 1, 1, 0.15f};
-constexpr Color kOverlayDim{0, 0, 0, 0.55f};
 constexpr Color kBlocker{0.06f, 0.05f, 0.12f, 1};
 constexpr Color kOwnColour{0.3f, 0.7f, 1, 1};
 constexpr Color kOpponentColour{1, 0.6f, 0.2f, 1};
@@ -50,48 +48,11 @@ constexpr Color kPrizeGold{1, 0.85f, 0.3f, 1};
 constexpr Vec2 kRandomMin{-300, -480};
 constexpr Vec2 kRandomMax{300, 480};
 
-// A rectangle of `size` at `position` from the point `anchor` of its parent.
-GameObject* Place(GameObject* parent, const char* name, Vec2 anchor, Vec2 position, Vec2 size) {
-  GameObject* o = parent->CreateChild(name);
-  eng::RectTransform& rect = o->rectTransform();
-  rect.SetAnchorMin(anchor);
-  rect.SetAnchorMax(anchor);
-  rect.SetPivot(anchor);
-  rect.SetSizeDelta(size);
-  rect.SetAnchoredPosition(position);
-  return o;
-}
-
 using gameplay_templates::Fill;
-
-eng::TextLabel* Label(GameObject* o, const std::string& text, float fontSize, eng::TextAnchor alignment,
-                      Color color = Color::White()) {
-  auto* label = o->AddComponent<eng::TextLabel>();
-  label->text = text;
-  label->fontSize = fontSize;
-  label->alignment = alignment;
-  label->color = color;
-  return label;
-}
+using play_field::Label;
+using play_field::Place;
 
 std::string Term(const char* term) { return LocalizationManager::getLocalization(term); }
-
-// The focus tracker as the countdown overlay uses it.
-FocusLink BindFocus(OSFocusHandler* focus) {
-  eng::Ref<OSFocusHandler> handler(focus);
-  const eng::HandlerKey key("PlaceFingerNowHandler.HandleAppRefoucsed");
-  FocusLink link;
-  link.SetActive = [handler](bool active) {
-    if (handler) handler->SetActive(active);
-  };
-  link.Subscribe = [handler, key](const eng::Object* owner, std::function<void(float)> onRefocused) {
-    if (handler) handler->Subscribe(RefocusCallback(owner, key, std::move(onRefocused)));
-  };
-  link.Unsubscribe = [handler, key](const eng::Object* owner) {
-    if (handler) handler->Unsubscribe(RefocusCallback(owner, key, nullptr));
-  };
-  return link;
-}
 
 // One player's corner of the header: a caption, the name and the cookies.
 struct PlayerBlock {
@@ -216,24 +177,9 @@ BattleState* BuildBattleScene(eng::Scene& scene, const GameSceneLinks& links) {
   auto* focus = systems->AddComponent<OSFocusHandler>();
 
   // The place-your-finger countdown.
-  GameObject* overlay = root->CreateChild("PlaceFingerNow");
-  overlay->rectTransform().StretchToParent();
-  Fill(overlay, kOverlayDim);
-  auto* overlayGroup = overlay->AddComponent<eng::CanvasGroup>();
-  auto* countdown = overlay->AddComponent<PlaceFingerNowHandler>();
-  countdown->TouchNowGroup = overlayGroup;
-  countdown->FocusHandler = BindFocus(focus);
-  countdown->PunchAnimation = eng::AnimationCurve::EaseInOut(0, 1, 1, 0);
-  GameObject* prompt = Place(overlay, "Prompt", {0.5f, 0.5f}, {0, 420}, {960, 200});
-  Label(prompt, Term("gameplay_placefinger"), kPromptFontSize, eng::TextAnchor::MiddleCenter);
-  GameObject* number = Place(overlay, "Number", {0.5f, 0.5f}, {0, 80}, {600, 400});
-  countdown->NumberCountDown = Label(number, "10", kCountdownFontSize, eng::TextAnchor::MiddleCenter);
-  countdown->NumberTransform = number;
-  overlayGroup->alpha = 0;
+  PlaceFingerNowHandler* countdown = play_field::BuildPlaceFingerCountdown(root, focus);
 
-  GameObject* connecting = Place(root, "ConnectingLabel", {0.5f, 0.5f}, {0, 0}, {960, 160});
-  Label(connecting, Term("gameplay_connecting"), kPromptFontSize, eng::TextAnchor::MiddleCenter);
-  connecting->SetActive(false);
+  GameObject* connecting = play_field::BuildConnectingLabel(root);
 
   // The game-over panel: a loss (page 0), a win or a tie (page 1); both
   // pages' button leads back to the menu.

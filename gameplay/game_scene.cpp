@@ -16,6 +16,7 @@
 #include "engine/ui/text_label.h"
 #include "gameplay/gameplay_templates.h"
 #include "gameplay/item_spawner.h"
+#include "gameplay/play_field_parts.h"
 
 namespace {
 
@@ -32,56 +33,17 @@ constexpr Vec2 kGridOffset{0, -40};
 constexpr Vec2 kGridArea{1080, 1320};
 constexpr float kHeartsFromBottom = 150;
 constexpr float kHeartSpacing = 110;
-constexpr float kCountdownFontSize = 300;
-constexpr float kPromptFontSize = 64;
 constexpr Color kBackdrop{0.10f, 0.08f, 0.20f, 1};
 constexpr Color kGridBackdrop{1, 1, 1, 0.05f};
 constexpr Color kIdleNode{1, 1, 1, 0.15f};
-constexpr Color kOverlayDim{0, 0, 0, 0.55f};
 constexpr Color kHeartAlive{1, 1, 1, 1};  // the art in its own colours
 constexpr Color kHeartUsed{1, 1, 1, 0};   // hidden: the lost heart beneath shows
 constexpr Color kBlocker{0.06f, 0.05f, 0.12f, 1};
 
 
-// A rectangle of `size` at `position` from the point `anchor` of its parent.
-GameObject* Place(GameObject* parent, const char* name, Vec2 anchor, Vec2 position, Vec2 size) {
-  GameObject* o = parent->CreateChild(name);
-  eng::RectTransform& rect = o->rectTransform();
-  rect.SetAnchorMin(anchor);
-  rect.SetAnchorMax(anchor);
-  rect.SetPivot(anchor);
-  rect.SetSizeDelta(size);
-  rect.SetAnchoredPosition(position);
-  return o;
-}
-
 using gameplay_templates::Fill;
-
-eng::TextLabel* Label(GameObject* o, const std::string& text, float fontSize, eng::TextAnchor alignment) {
-  auto* label = o->AddComponent<eng::TextLabel>();
-  label->text = text;
-  label->fontSize = fontSize;
-  label->alignment = alignment;
-  label->color = Color::White();
-  return label;
-}
-
-// The focus tracker as the countdown overlay uses it.
-FocusLink BindFocus(OSFocusHandler* focus) {
-  eng::Ref<OSFocusHandler> handler(focus);
-  const eng::HandlerKey key("PlaceFingerNowHandler.HandleAppRefoucsed");
-  FocusLink link;
-  link.SetActive = [handler](bool active) {
-    if (handler) handler->SetActive(active);
-  };
-  link.Subscribe = [handler, key](const eng::Object* owner, std::function<void(float)> onRefocused) {
-    if (handler) handler->Subscribe(RefocusCallback(owner, key, std::move(onRefocused)));
-  };
-  link.Unsubscribe = [handler, key](const eng::Object* owner) {
-    if (handler) handler->Unsubscribe(RefocusCallback(owner, key, nullptr));
-  };
-  return link;
-}
+using play_field::Label;
+using play_field::Place;
 
 }  // namespace
 
@@ -166,27 +128,9 @@ GameState* BuildGameScene(eng::Scene& scene, const GameSceneLinks& links, const 
   auto* focus = systems->AddComponent<OSFocusHandler>();
 
   // The place-your-finger countdown.
-  GameObject* overlay = root->CreateChild("PlaceFingerNow");
-  overlay->rectTransform().StretchToParent();
-  Fill(overlay, kOverlayDim);
-  auto* overlayGroup = overlay->AddComponent<eng::CanvasGroup>();
-  auto* countdown = overlay->AddComponent<PlaceFingerNowHandler>();
-  countdown->TouchNowGroup = overlayGroup;
-  countdown->FocusHandler = BindFocus(focus);
-  countdown->PunchAnimation = eng::AnimationCurve::EaseInOut(0, 1, 1, 0);
-  GameObject* prompt = Place(overlay, "Prompt", {0.5f, 0.5f}, {0, 420}, {960, 200});
-  Label(prompt, LocalizationManager::getLocalization("gameplay_placefinger"), kPromptFontSize,
-        eng::TextAnchor::MiddleCenter);
-  GameObject* number = Place(overlay, "Number", {0.5f, 0.5f}, {0, 80}, {600, 400});
-  countdown->NumberCountDown = Label(number, "10", kCountdownFontSize, eng::TextAnchor::MiddleCenter);
-  countdown->NumberCountDown->font = "Display";
-  countdown->NumberTransform = number;
-  overlayGroup->alpha = 0;
+  PlaceFingerNowHandler* countdown = play_field::BuildPlaceFingerCountdown(root, focus);
 
-  GameObject* connecting = Place(root, "ConnectingLabel", {0.5f, 0.5f}, {0, 0}, {960, 160});
-  Label(connecting, LocalizationManager::getLocalization("gameplay_connecting"), kPromptFontSize,
-        eng::TextAnchor::MiddleCenter);
-  connecting->SetActive(false);
+  GameObject* connecting = play_field::BuildConnectingLabel(root);
 
   // The game-over panel: the buy-in offer (page 0) and the contest win.
   GameOverPanelParts parts;

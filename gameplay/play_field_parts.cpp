@@ -1,0 +1,91 @@
+// The shared play-field parts.
+#include "gameplay/play_field_parts.h"
+
+#include <functional>
+#include <utility>
+
+#include "core/text/localization_manager.h"
+#include "core/time/osfocus_handler.h"
+#include "engine/base/animation_curve.h"
+#include "engine/scene/ref.h"
+#include "engine/ui/canvas_group.h"
+#include "gameplay/gameplay_templates.h"
+#include "gameplay/place_finger_now_handler.h"
+
+namespace play_field {
+namespace {
+
+constexpr float kCountdownFontSize = 300;
+constexpr float kPromptFontSize = 64;
+constexpr eng::Color kOverlayDim{0, 0, 0, 0.55f};
+
+// The focus tracker as the countdown overlay uses it.
+FocusLink BindFocus(OSFocusHandler* focus) {
+  eng::Ref<OSFocusHandler> handler(focus);
+  const eng::HandlerKey key("PlaceFingerNowHandler.HandleAppRefoucsed");
+  FocusLink link;
+  link.SetActive = [handler](bool active) {
+    if (handler) handler->SetActive(active);
+  };
+  link.Subscribe = [handler, key](const eng::Object* owner, std::function<void(float)> onRefocused) {
+    if (handler) handler->Subscribe(RefocusCallback(owner, key, std::move(onRefocused)));
+  };
+  link.Unsubscribe = [handler, key](const eng::Object* owner) {
+    if (handler) handler->Unsubscribe(RefocusCallback(owner, key, nullptr));
+  };
+  return link;
+}
+
+}  // namespace
+
+eng::GameObject* Place(eng::GameObject* parent, const char* name, eng::Vec2 anchor, eng::Vec2 position,
+                       eng::Vec2 size) {
+  eng::GameObject* o = parent->CreateChild(name);
+  eng::RectTransform& rect = o->rectTransform();
+  rect.SetAnchorMin(anchor);
+  rect.SetAnchorMax(anchor);
+  rect.SetPivot(anchor);
+  rect.SetSizeDelta(size);
+  rect.SetAnchoredPosition(position);
+  return o;
+}
+
+eng::TextLabel* Label(eng::GameObject* o, const std::string& text, float fontSize, eng::TextAnchor alignment,
+                      eng::Color color) {
+  auto* label = o->AddComponent<eng::TextLabel>();
+  label->text = text;
+  label->fontSize = fontSize;
+  label->alignment = alignment;
+  label->color = color;
+  return label;
+}
+
+PlaceFingerNowHandler* BuildPlaceFingerCountdown(eng::GameObject* root, OSFocusHandler* focus) {
+  eng::GameObject* overlay = root->CreateChild("PlaceFingerNow");
+  overlay->rectTransform().StretchToParent();
+  gameplay_templates::Fill(overlay, kOverlayDim);
+  auto* overlayGroup = overlay->AddComponent<eng::CanvasGroup>();
+  auto* countdown = overlay->AddComponent<PlaceFingerNowHandler>();
+  countdown->TouchNowGroup = overlayGroup;
+  countdown->FocusHandler = BindFocus(focus);
+  countdown->PunchAnimation = eng::AnimationCurve::EaseInOut(0, 1, 1, 0);
+  eng::GameObject* prompt = Place(overlay, "Prompt", {0.5f, 0.5f}, {0, 420}, {960, 200});
+  Label(prompt, LocalizationManager::getLocalization("gameplay_placefinger"), kPromptFontSize,
+        eng::TextAnchor::MiddleCenter);
+  eng::GameObject* number = Place(overlay, "Number", {0.5f, 0.5f}, {0, 80}, {600, 400});
+  countdown->NumberCountDown = Label(number, "10", kCountdownFontSize, eng::TextAnchor::MiddleCenter);
+  countdown->NumberCountDown->font = "Display";
+  countdown->NumberTransform = number;
+  overlayGroup->alpha = 0;
+  return countdown;
+}
+
+eng::GameObject* BuildConnectingLabel(eng::GameObject* root) {
+  eng::GameObject* connecting = Place(root, "ConnectingLabel", {0.5f, 0.5f}, {0, 0}, {960, 160});
+  Label(connecting, LocalizationManager::getLocalization("gameplay_connecting"), kPromptFontSize,
+        eng::TextAnchor::MiddleCenter);
+  connecting->SetActive(false);
+  return connecting;
+}
+
+}  // namespace play_field
