@@ -73,6 +73,8 @@ void GameOverHandler::SetPoints(int points, int bonus) {
     WinTieTitle->text = LocalizationManager::getLocalization(mGameOverType == GameOverType::Tie ? "battle_tietitle"
                                                                                                : "battle_winnertitle");
   }
+  if (GrandPrizeText) GrandPrizeText->text = PlayerDataManager::GetGrandPrizeString();
+  if (PointsWonText) PointsWonText->text = "+" + eng::FormatN0(points);
   UpdateCookiesText(PlayerDataManager::sCookies, bonus);
 }
 
@@ -129,6 +131,11 @@ eng::Routine GameOverHandler::GameOverInAnimation() {
     }
   }
   SetAlpha(1);
+  if (mGameOverType == GameOverType::Winner || mGameOverType == GameOverType::ContestWinner) {
+    for (auto& burst : WinCelebration) {
+      if (burst) burst->Play();
+    }
+  }
   if (mPointsWon > 0) StartRoutine(RollUpAnimation());
   if (WaitForFeedback) co_return;
   co_await eng::WaitSeconds{FadeDelay};

@@ -15,6 +15,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/ref.h"
 #include "engine/scene/routine.h"
+#include "engine/ui/particle_burst.h"
 #include "engine/ui/text_label.h"
 
 // Numbers are fixed: the screens and the scene refer to them.
@@ -80,6 +81,13 @@ class GameOverHandler : public eng::Component {
   // while the countdown goes on; hidden for a cancel and on a new try.
   eng::Ref<eng::TextLabel> BuyBackFailureLabel;
   eng::AnimationCurve PointAnimationCurve = eng::AnimationCurve::Linear(0, 0, 1, 1);
+  // The winning pages' prize headlines, each may be left empty: the grand
+  // prize on the contest win, the cookies won ("+340") on a battle win or tie.
+  eng::Ref<eng::TextLabel> GrandPrizeText;
+  eng::Ref<eng::TextLabel> PointsWonText;
+  // Bursts played once a win (Winner, ContestWinner) has fully appeared; they
+  // end by themselves, so the page then stands still.
+  std::vector<eng::Ref<eng::ParticleBurst>> WinCelebration;
   BuyBackButtonLink BuyBackBtn;
   GameOverAdOpener OpenPopUpAd;
 

@@ -329,6 +329,48 @@ void BuildHowToPlay(eng::Scene& scene) {
   swipe->SwipeRightCallback.AddPersistentListener(screen, call(&HowToPlay::PressedBackBtn));
 }
 
+// The stats screen's own shapes: the backdrop's shade, the header band and
+// its cards. Screen-wide shapes are drawn once at the size shown, like any art.
+const eng::Color kStatsInk{0.10f, 0.07f, 0.20f, 1};
+const eng::Color kStatsCaption{0.60f, 0.09f, 0.33f, 1};  // on the white cards
+const eng::Color kStatsSoft{0.88f, 0.87f, 0.98f, 1};
+// Digit advances of the clocks in the display face, in canvas units at
+// their sizes, so the figures stand still as they change.
+constexpr int kShowClockDigits = 40;
+constexpr int kPlayerTimeDigits = 62;
+
+eng::Shape* StatsShape(eng::GameObject* parent, const std::string& name, float x, float y, float w, float h,
+                       const eng::ShapeStyle& style) {
+  auto* shape = At(parent->CreateChild(name), x, y, w, h)->AddComponent<eng::Shape>();
+  shape->style = style;
+  shape->raycastTarget = false;
+  return shape;
+}
+
+eng::ShapeStyle Shade(eng::Rgba8 top, eng::Rgba8 bottom, float radius = 0) {
+  eng::ShapeStyle style;
+  style.fill = eng::ShapeStyle::Fill::Vertical;
+  style.color = top;
+  style.color2 = bottom;
+  style.radius = radius;
+  return style;
+}
+
+// A white figure card in the header: its caption over its number.
+eng::TextLabel* FigureCard(eng::GameObject* root, const std::string& name, const char* term, float x, float y) {
+  eng::ShapeStyle shadow;
+  shadow.radius = 56;
+  shadow.color = {0, 0, 0, 90};
+  shadow.softness = 24;
+  StatsShape(root, name + "Shadow", x, y - 10, 490, 220, shadow);
+  eng::ShapeStyle card = Shade({255, 255, 255, 255}, {236, 233, 248, 255}, 40);
+  StatsShape(root, name + "Card", x, y, 460, 190, card);
+  LText(root, name + "Title", term, 34, x, y + 50, 420, 50, kStatsCaption)->font = "Display";
+  auto* figure = Text(root, name, "", 76, x, y - 22, 430, 100, kStatsInk);
+  figure->font = "Display";
+  return figure;
+}
+
 void BuildStats(eng::Scene& scene) {
   auto* screen = ScreenRoot<StatsState>(scene, "Stats", kNavy);
   eng::GameObject* root = &screen->gameObject();
@@ -338,35 +380,49 @@ void BuildStats(eng::Scene& scene) {
       if (self) (self.get()->*method)();
     };
   };
-  Box(root, "Band", kPink)->gameObject().rectTransform().SetSizeDelta({1080, 420});
-  root->child(0)->rectTransform().SetAnchoredPosition({0, 750});
-  LText(root, "PrizeTitle", "scene_grand_prize", 44, 0, 860, 900, 60, kGold);
-  screen->GrandPrizeText = Text(root, "GrandPrize", "$0", 110, 0, 760, 900, 140);
-  LText(root, "StillInTitle", "scene_players_still_in", 36, -260, 620, 440, 50, kGold);
-  screen->StillInText = Text(root, "StillIn", "#1", 60, -260, 560, 440, 80);
-  LText(root, "ClockTitle", "scene_show_clock", 36, 260, 620, 440, 50, kGold);
-  auto* clockLabel = Text(root, "Clock", "00:00:00:00", 60, 260, 560, 440, 80);
+  // The backdrop's shade, then the header band with the grand prize.
+  StatsShape(root, "Backdrop", 0, 0, 1080, 1920, Shade({44, 30, 96, 255}, {12, 14, 40, 255}));
+  StatsShape(root, "Band", 0, 730, 1080, 460, Shade({206, 36, 102, 255}, {150, 22, 86, 255}));
+  Picture(root, "Art/app_icon.svg", -440, 890, 90);
+  LText(root, "PrizeTitle", "scene_grand_prize", 44, 0, 880, 700, 60)->font = "Display";
+  screen->GrandPrizeText = Text(root, "GrandPrize", "$0", 150, 0, 770, 900, 170);
+  screen->GrandPrizeText->font = "Display";
+  screen->StillInText = FigureCard(root, "StillIn", "scene_players_still_in", -255, 540);
+  auto* clockLabel = FigureCard(root, "Clock", "scene_show_clock", 255, 540);
+  clockLabel->text = "00:00:00:00";
   auto* clock = root->AddComponent<MainEventTimer>();
   clock->TimerLabel = clockLabel;
   clock->TimerFormat = StatsState::TimerFormat;
+  clock->MonoSpacing = kShowClockDigits;
   screen->EventTimer = clock;
 
-  // Signed in: the player's own result and the share buttons.
+  // Signed in: the player's own result on a card, and the share buttons.
   eng::GameObject* mine = Stretch(root->CreateChild("StatsBtn"));
-  LText(mine, "TimeTitle", "scene_your_time", 40, 0, 400, 900, 60, kGold);
-  screen->PlayerTime = Text(mine, "PlayerTime", "00:00:00:00", 90, 0, 310, 900, 110);
-  LText(mine, "RankTitle", "scene_your_rank", 40, 0, 190, 900, 60, kGold);
-  screen->PlayerRank = Text(mine, "PlayerRank", "#1", 90, 0, 100, 900, 110);
-  screen->TotalPlayers = Text(mine, "TotalPlayers", "OUT OF 1 PLAYERS", 40, 0, 20, 900, 60);
-  LBtn(mine, "ShareSquare", "scene_share_square", -250, -120, 440, 130, kBlue, screen, call(&StatsState::ShareInstagram), 40);
-  LBtn(mine, "ShareTall", "scene_share_tall", 250, -120, 440, 130, kBlue, screen, call(&StatsState::ShareTwitter), 40);
+  eng::ShapeStyle resultCard = Shade({255, 255, 255, 34}, {255, 255, 255, 14}, 56);
+  resultCard.borderWidth = 3;
+  resultCard.borderColor = {255, 255, 255, 46};
+  StatsShape(mine, "ResultCard", 0, 130, 960, 570, resultCard);
+  LText(mine, "TimeTitle", "scene_your_time", 44, 0, 380, 900, 60, kGold)->font = "Display";
+  screen->PlayerTime = Text(mine, "PlayerTime", "00:00:00:00", 130, 0, 285, 900, 130);
+  screen->PlayerTime->font = "Display";
+  screen->MonoSpacing = kPlayerTimeDigits;
+  LText(mine, "RankTitle", "scene_your_rank", 44, 0, 188, 900, 56, kGold)->font = "Display";
+  screen->PlayerRank = Text(mine, "PlayerRank", "#1", 130, 0, 95, 900, 130);
+  screen->PlayerRank->font = "Display";
+  screen->TotalPlayers = Text(mine, "TotalPlayers", "OUT OF 1 PLAYERS", 40, 0, 5, 900, 56, kStatsSoft);
+  screen->TotalPlayers->font = "Display";
+  LBtn(mine, "ShareSquare", "scene_share_square", -225, -85, 420, 120, kBlue, screen, call(&StatsState::ShareInstagram), 44);
+  LBtn(mine, "ShareTall", "scene_share_tall", 225, -85, 420, 120, kBlue, screen, call(&StatsState::ShareTwitter), 44);
   screen->StatsBtn = mine;
   // Why a player with lives left is out: no finger on the grid at the countdown's end.
-  screen->OutAtCountdownText = LText(mine, "OutAtCountdown", "stats_out_at_countdown", 34, 0, -230, 960, 50, kGold);
+  screen->OutAtCountdownText = LText(mine, "OutAtCountdown", "stats_out_at_countdown", 34, 0, -205, 960, 80, kGold);
 
-  // Signed out: an invitation instead.
+  // Signed out: an invitation on the same card instead.
   eng::GameObject* none = Stretch(root->CreateChild("NoAuthObj"));
-  LText(none, "Invite", "scene_sign_up_next_show", 52, 0, 250, 900, 300);
+  StatsShape(none, "InviteCard", 0, 170, 960, 480, resultCard);
+  Picture(none, "Art/app_icon.svg", 0, 310, 150);
+  auto* invite = LText(none, "Invite", "scene_sign_up_next_show", 64, 0, 120, 860, 230);
+  invite->font = "Display";
   screen->NoAuthObj = none;
 
   auto social = [&](eng::GameObject* parent, int i, std::vector<StatsState::SocialUIData>& list, float y) {
@@ -374,15 +430,15 @@ void BuildStats(eng::Scene& scene) {
                  i == 0 ? call(&StatsState::ClickOnBtn_1) : call(&StatsState::ClickOnBtn_2), 40);
     list.push_back({b.button, nullptr, b.label});
   };
-  for (int i = 0; i < 2; ++i) social(mine, i, screen->SocialUI, -400);
-  for (int i = 0; i < 2; ++i) social(none, i, screen->NoAuthSocialUI, -400);
-  LText(root, "WatchTitle", "scene_watch_the_show", 40, 0, -300, 900, 60, kGold);
+  for (int i = 0; i < 2; ++i) social(mine, i, screen->SocialUI, -420);
+  for (int i = 0; i < 2; ++i) social(none, i, screen->NoAuthSocialUI, -420);
+  LText(root, "WatchTitle", "scene_watch_the_show", 44, 0, -310, 900, 60, kGold)->font = "Display";
 
   // The way on, signed in or not: to the lobby or the menu once the next show
   // opens, or a line saying why the player stays.
-  LBtn(root, "CheckShow", "scene_stats_check_show", 0, -620, 600, 130, kPink, screen,
-       call(&StatsState::CheckShowStatus));
-  screen->ShowStatusNotice = Text(root, "ShowStatusNotice", "", 38, 0, -750, 980, 70);
+  LBtn(root, "CheckShow", "scene_stats_check_show", 0, -630, 620, 140, kPink, screen,
+       call(&StatsState::CheckShowStatus), 56);
+  screen->ShowStatusNotice = Text(root, "ShowStatusNotice", "", 38, 0, -760, 980, 70);
 }
 
 }  // namespace

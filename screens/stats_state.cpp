@@ -48,7 +48,10 @@ void StatsState::RefreshPlayerInfo() {
   // Each redraw takes the server's game time over again; the session id is a
   // placeholder because this clock sends no pings.
   if (EventTimer) EventTimer->StartTimer(kClockSessionID, nullptr, nullptr);
-  if (PlayerTime) PlayerTime->text = TimeText::FormatDuration(P::GetPlayerTime(), TimerFormat);
+  if (PlayerTime) {
+    PlayerTime->text =
+        TimeText::Monospace(TimeText::FormatDuration(P::GetPlayerTime(), TimerFormat), MonoSpacing, true);
+  }
   if (PlayerRank) PlayerRank->text = "#" + eng::FormatN0(P::GetPlayerRank());
   if (TotalPlayers) TotalPlayers->text = "OUT OF " + eng::FormatN0(P::GetTotalPlayers()) + " PLAYERS";
   for (size_t i = 0; i < SocialUI.size(); ++i) UpdateSocialBtns(SocialUI[i], static_cast<int>(i));

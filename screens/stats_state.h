@@ -25,6 +25,9 @@ class StatsState : public State {
     eng::Ref<eng::TextLabel> label;
   };
   static constexpr const char* TimerFormat = "dd\\:hh\\:mm\\:ss";
+  // The player's time follows the monospaced time text rule with this digit
+  // advance (canvas units); 0 or less writes it plain.
+  int MonoSpacing = -1;
 
   // Scene fields.
   eng::Ref<eng::TextLabel> GrandPrizeText;

@@ -6,6 +6,8 @@
 #include "engine/ui/canvas.h"
 #include "engine/base/data_folder.h"
 #include "engine/ui/image.h"
+#include "engine/ui/shape.h"
+#include "engine/ui/vector_image.h"
 #include "engine/base/log.h"
 #include "engine/scene/resources.h"
 #include "engine/ui/ui_renderer.h"
@@ -123,39 +125,51 @@ void ShareImageMaker::LogShareResult(eng::ShareResult result, const std::string&
 
 namespace {
 
-eng::TextLabel* Label(eng::GameObject* parent, const std::string& name, const std::string& text, float size,
-                      eng::Vec2 anchorMin, eng::Vec2 anchorMax, eng::Color color = eng::Color::White()) {
+eng::GameObject* Area(eng::GameObject* parent, const std::string& name, eng::Vec2 anchorMin, eng::Vec2 anchorMax) {
   eng::GameObject* o = parent->CreateChild(name);
   auto& rt = o->rectTransform();
   rt.SetAnchorMin(anchorMin);
   rt.SetAnchorMax(anchorMax);
   rt.SetSizeDelta({0, 0});
-  auto* label = o->AddComponent<eng::TextLabel>();
+  return o;
+}
+
+// Titles, codes and figures are in capitals and take the display face; a
+// text with small letters falls back to the body face by itself.
+eng::TextLabel* Label(eng::GameObject* parent, const std::string& name, const std::string& text, float size,
+                      eng::Vec2 anchorMin, eng::Vec2 anchorMax, eng::Color color = eng::Color::White()) {
+  auto* label = Area(parent, name, anchorMin, anchorMax)->AddComponent<eng::TextLabel>();
   label->text = text;
   label->fontSize = size;
   label->color = color;
   label->alignment = eng::TextAnchor::MiddleCenter;
+  label->font = "Display";
   return label;
 }
 
-eng::Image* Fill(eng::GameObject* parent, const std::string& name, eng::Color color, eng::Vec2 anchorMin,
+eng::Shape* Fill(eng::GameObject* parent, const std::string& name, const eng::ShapeStyle& style, eng::Vec2 anchorMin,
                  eng::Vec2 anchorMax) {
-  eng::GameObject* o = parent->CreateChild(name);
-  o->rectTransform().SetAnchorMin(anchorMin);
-  o->rectTransform().SetAnchorMax(anchorMax);
-  o->rectTransform().SetSizeDelta({0, 0});
-  auto* image = o->AddComponent<eng::Image>();
-  image->color = color;
-  image->raycastTarget = false;
-  return image;
+  auto* shape = Area(parent, name, anchorMin, anchorMax)->AddComponent<eng::Shape>();
+  shape->style = style;
+  shape->raycastTarget = false;
+  return shape;
 }
 
-const eng::Color kPink{0.925f, 0.267f, 0.506f, 1};
+eng::ShapeStyle Shade(eng::Rgba8 top, eng::Rgba8 bottom, eng::ShapeStyle::Fill fill = eng::ShapeStyle::Fill::Vertical) {
+  eng::ShapeStyle style;
+  style.fill = fill;
+  style.color = top;
+  style.color2 = bottom;
+  return style;
+}
+
 const eng::Color kNavy{0.09f, 0.11f, 0.27f, 1};
 const eng::Color kGold{1.0f, 0.8f, 0.25f, 1};
+const eng::Color kSoft{0.88f, 0.87f, 0.98f, 1};
 
 // One layout: its camera, a canvas seen through it at the image's size, the
-// background and the brand line; returns the canvas object for the slots.
+// background's shade with a glow behind the figures, the app's icon and the
+// brand line; returns the canvas object for the slots.
 eng::GameObject* Layout(eng::GameObject* root, ShareImageMaker& maker, const char* name,
                         ShareImageMaker::ImageSize size) {
   eng::GameObject* layout = root->CreateChild(name);
@@ -167,29 +181,54 @@ eng::GameObject* Layout(eng::GameObject* root, ShareImageMaker& maker, const cha
   canvas->worldCamera = camera;
   canvas->referenceResolution = {static_cast<float>(size.width), static_cast<float>(size.height)};
   canvas->matchWidthOrHeight = 0.5f;
-  Fill(canvasObject, "Background", kNavy, {0, 0}, {1, 1});
-  Fill(canvasObject, "Band", kPink, {0, 0.82f}, {1, 1});
-  Label(canvasObject, "Brand", "TOVALIN", size.height > size.width ? 120.0f : 96.0f, {0, 0.82f}, {1, 1});
+  Fill(canvasObject, "Background", Shade({58, 30, 110, 255}, {12, 14, 44, 255}), {0, 0}, {1, 1});
+  Fill(canvasObject, "Glow", Shade({120, 70, 200, 110}, {120, 70, 200, 0}, eng::ShapeStyle::Fill::Radial),
+       {-0.2f, 0.0f}, {1.2f, 0.8f});
+  const bool tall = size.height > size.width;
+  const bool wide = size.width > size.height * 3 / 2;
+  const float bandBottom = tall ? 0.86f : 0.8f;
+  Fill(canvasObject, "Band", Shade({214, 40, 108, 255}, {150, 22, 86, 255}), {0, bandBottom}, {1, 1});
+  // The icon and the name side by side in the band.
+  const float iconSide = (1 - bandBottom) * static_cast<float>(size.height) * 0.7f;
+  const float iconWidth = iconSide / static_cast<float>(size.width);
+  const float iconLeft = wide ? 0.36f : (tall ? 0.22f : 0.24f);
+  eng::GameObject* icon = Area(canvasObject, "AppIcon", {iconLeft, bandBottom + (1 - bandBottom) * 0.15f},
+                               {iconLeft + iconWidth, bandBottom + (1 - bandBottom) * 0.85f});
+  icon->AddComponent<eng::VectorGraphic>()->path = "Art/app_icon.svg";
+  Label(canvasObject, "Brand", "TOVALIN", tall ? 150.0f : 120.0f, {iconLeft + iconWidth, bandBottom},
+        {1 - iconLeft + 0.04f, 1});
   layout->SetActive(false);
   maker.ShareImageHandlers.push_back(layout);
   maker.ActiveCameras.push_back(camera);
   return canvasObject;
 }
 
+// A translucent card behind a group of slots.
+void Card(eng::GameObject* canvas, const std::string& name, eng::Vec2 anchorMin, eng::Vec2 anchorMax) {
+  eng::ShapeStyle style = Shade({255, 255, 255, 36}, {255, 255, 255, 14});
+  style.radius = 56;
+  style.borderWidth = 3;
+  style.borderColor = {255, 255, 255, 50};
+  Fill(canvas, name, style, anchorMin, anchorMax);
+}
+
 // The promo layouts: the invitation line and the code.
 void PromoSlots(eng::GameObject* canvas, std::vector<eng::Ref<eng::TextLabel>>& slots, float scale) {
   slots.push_back(Label(canvas, "Invite", "Join @player + get bonus cookies", 64 * scale, {0.05f, 0.5f}, {0.95f, 0.75f}));
-  Label(canvas, "CodeCaption", "PROMO CODE", 44 * scale, {0.05f, 0.38f}, {0.95f, 0.48f}, kGold);
-  slots.push_back(Label(canvas, "Code", "TOVA00000", 120 * scale, {0.05f, 0.12f}, {0.95f, 0.38f}, kGold));
+  Card(canvas, "CodeCard", {0.12f, 0.08f}, {0.88f, 0.48f});
+  Label(canvas, "CodeCaption", "PROMO CODE", 48 * scale, {0.05f, 0.36f}, {0.95f, 0.46f}, kSoft);
+  slots.push_back(Label(canvas, "Code", "TOVA00000", 150 * scale, {0.05f, 0.1f}, {0.95f, 0.36f}, kGold));
 }
 
-// The result layouts: time, rank and the total.
+// The result layouts: time, rank and the total, each figure on its card.
 void StatsSlots(eng::GameObject* canvas, std::vector<eng::Ref<eng::TextLabel>>& slots, float scale) {
-  slots.push_back(Label(canvas, "TimeTitle", "@PLAYER'S TIME", 48 * scale, {0.05f, 0.66f}, {0.95f, 0.76f}));
-  slots.push_back(Label(canvas, "Time", "00:00:00:00", 110 * scale, {0.05f, 0.5f}, {0.95f, 0.66f}, kGold));
-  slots.push_back(Label(canvas, "RankTitle", "@PLAYER'S RANK", 48 * scale, {0.05f, 0.36f}, {0.95f, 0.46f}));
-  slots.push_back(Label(canvas, "Rank", "#1", 110 * scale, {0.05f, 0.2f}, {0.95f, 0.36f}, kGold));
-  slots.push_back(Label(canvas, "Total", "of 1", 48 * scale, {0.05f, 0.08f}, {0.95f, 0.2f}));
+  Card(canvas, "TimeCard", {0.07f, 0.47f}, {0.93f, 0.77f});
+  Card(canvas, "RankCard", {0.07f, 0.06f}, {0.93f, 0.44f});
+  slots.push_back(Label(canvas, "TimeTitle", "@PLAYER'S TIME", 56 * scale, {0.1f, 0.66f}, {0.9f, 0.76f}, kSoft));
+  slots.push_back(Label(canvas, "Time", "00:00:00:00", 150 * scale, {0.05f, 0.49f}, {0.95f, 0.66f}, kGold));
+  slots.push_back(Label(canvas, "RankTitle", "@PLAYER'S RANK", 56 * scale, {0.1f, 0.33f}, {0.9f, 0.43f}, kSoft));
+  slots.push_back(Label(canvas, "Rank", "#1", 150 * scale, {0.05f, 0.17f}, {0.95f, 0.33f}, kGold));
+  slots.push_back(Label(canvas, "Total", "of 1", 52 * scale, {0.1f, 0.08f}, {0.9f, 0.17f}, kSoft));
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 namespace eng {
 
 void ParticleBurst::Start() {
-  if (!mPlayed) Play();
+  if (!mPlayed && playOnStart) Play();
 }
 
 void ParticleBurst::Play() {
@@ -19,7 +19,9 @@ void ParticleBurst::Play() {
   mParticles.reserve(count > 0 ? count : 0);
   for (int i = 0; i < count; ++i) {
     const float angle = Random::Range(0.0f, 2 * std::numbers::pi_v<float>);
-    mParticles.push_back(Particle{{}, {std::cos(angle) * speed, std::sin(angle) * speed}, 0, color});
+    const float spread = Clamp01(speedSpread);
+    const float v = spread > 0 ? speed * Random::Range(1 - spread, 1 + spread) : speed;
+    mParticles.push_back(Particle{{}, {std::cos(angle) * v, std::sin(angle) * v}, 0, color});
   }
 }
 
@@ -28,6 +30,7 @@ void ParticleBurst::Update() {
   const float dt = static_cast<float>(Time::deltaTime());
   for (Particle& p : mParticles) {
     p.age += dt;
+    p.velocity += gravity * dt;
     p.position += p.velocity * dt;
     p.color = color;
     p.color.a = color.a * (lifetime > 0 ? Clamp01(1 - p.age / lifetime) : 0);

@@ -10,8 +10,10 @@
 
 namespace eng {
 
-// Emits `count` particles on its first frame (or on Play) in random
-// directions (eng::Random) at `speed` canvas units per second; each lives
+// Emits `count` particles on its first frame (unless playOnStart is off) or
+// on Play, in random directions (eng::Random) at `speed` canvas units per
+// second, each off by up to `speedSpread` of it, pulled by `gravity`
+// (canvas units per second squared, y up); each lives
 // `lifetime` seconds, fading from `color` to transparent. When the last one
 // is gone the object is destroyed (unless destroyWhenDone is off). The
 // renderer draws particles() at their local positions. Main thread only.
@@ -31,6 +33,9 @@ class ParticleBurst : public Component {
   Color color = Color::White();
   SpriteHandle sprite;
   bool destroyWhenDone = true;
+  bool playOnStart = true;
+  float speedSpread = 0;  // 0 to 1
+  Vec2 gravity{};
 
   // Starts a new burst, replacing what is still flying.
   void Play();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout_source.h"
@@ -26,6 +27,10 @@ class TextLabel : public Graphic, public LayoutSource {
   // clocks written in capitals; text with lowercase letters falls back to
   // the body face), "Mono", or empty for the body face.
   std::string font;
+  // Art for <sprite index=N> tags: the SVG file (under resources/, as for
+  // VectorImage) shown for index N, drawn at the font size. Indices without
+  // art show a square in the text colour.
+  std::vector<std::string> spriteArt;
 
   // The text's natural width (unwrapped) and height (wrapped at the current
   // width).

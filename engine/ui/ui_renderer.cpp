@@ -25,6 +25,7 @@
 #include "engine/ui/text_label.h"
 #include "engine/ui/text_layout.h"
 #include "engine/ui/text_measurer.h"
+#include "engine/ui/vector_image.h"
 #include "engine/scene/world.h"
 
 namespace eng {
@@ -131,6 +132,9 @@ struct LabelCache {
   std::string faceText;
   std::string faceFont;
   FontFace face = FontFace::Sans;
+  // The sprite art last handed to the text, and the size it was drawn at.
+  std::vector<std::string> spriteArt;
+  int spriteSize = 0;
 };
 
 struct State {
@@ -327,6 +331,16 @@ void DrawLabel(const TextLabel& label, DrawList& target, const Projection& proje
     cache.face = FaceOf(*fonts, label);
   }
   style.face = cache.face;
+  if (cache.spriteArt != label.spriteArt || (!label.spriteArt.empty() && cache.spriteSize != style.fontSize)) {
+    cache.spriteArt = label.spriteArt;
+    cache.spriteSize = style.fontSize;
+    std::vector<SharedTexture> atlas;
+    atlas.reserve(label.spriteArt.size());
+    for (const std::string& path : label.spriteArt) {
+      atlas.push_back(VectorArt::Picture(path, style.fontSize, style.fontSize));
+    }
+    cache.text->SetSpriteAtlas(std::move(atlas));
+  }
   cache.text->Update(*fonts, label.text, style);
   const SharedTexture& tex = cache.text->texture();
   if (!tex || style.boxWidth <= 0 || style.boxHeight <= 0) return;

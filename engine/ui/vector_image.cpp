@@ -39,7 +39,7 @@ SvgDocument* Document(const std::string& path) {
   return it->second.get();
 }
 
-SharedTexture Picture(const std::string& path, int width, int height) {
+SharedTexture SharedPicture(const std::string& path, int width, int height) {
   Cache& cache = TheCache();
   const auto key = std::make_tuple(path, width, height);
   if (auto it = cache.pictures.find(key); it != cache.pictures.end()) {
@@ -63,9 +63,14 @@ void VectorArt::Paint(const std::string& path, DrawList& target, const Quad& qua
   Painted::DrawnSize(quad, width, height);
   if (!mTexture || mPath != path || mTexture->width() != width || mTexture->height() != height) {
     mPath = path;
-    mTexture = Picture(path, width, height);
+    mTexture = SharedPicture(path, width, height);
   }
   if (mTexture) target.DrawTexture(*mTexture, quad, options);
+}
+
+SharedTexture VectorArt::Picture(const std::string& path, int width, int height) {
+  if (path.empty() || width <= 0 || height <= 0) return nullptr;
+  return SharedPicture(path, width, height);
 }
 
 int VectorArt::rasterCount() { return TheCache().rasters; }

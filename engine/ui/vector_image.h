@@ -25,6 +25,11 @@ class VectorArt {
   // The picture last drawn (null before the first paint or for a bad file).
   const SharedTexture& texture() const { return mTexture; }
 
+  // The shared picture of `path` at width x height pixels, rasterised on
+  // first use; null for a missing or bad file. The picture is kept while the
+  // caller holds it.
+  static SharedTexture Picture(const std::string& path, int width, int height);
+
   // How many pictures were rasterised and files parsed in this process (for
   // tests that art stays off the first frame and is drawn once).
   static int rasterCount();

@@ -89,7 +89,8 @@ TEST_F(StatsTest, RedrawShowsTheStoreInItsFormats) {
     EXPECT_EQ(stats->StillInText->text, c.stillIn);
     EXPECT_EQ(stats->PlayerRank->text, c.rankText);
     EXPECT_EQ(stats->TotalPlayers->text, c.totalText);
-    EXPECT_EQ(stats->PlayerTime->text, c.timeText);
+    // Shown on a fixed digit advance; the figures read the same.
+    EXPECT_EQ(WithoutTags(stats->PlayerTime->text), c.timeText);
     EXPECT_EQ(StatsState::ShareTexts(), c.shareTexts);
 
     // Both share buttons fill their image with the same five texts.

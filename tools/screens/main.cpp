@@ -1,7 +1,9 @@
 // tovalin-screens: renders every screen in every mode, phase and ending, in
 // each language, headless at the phone's 1080 x 1920 and at a small window
 // size, into one folder, and draws a contact sheet of them all.
-//   tovalin-screens [--backend FILE] [--small WxH] [FOLDER]   (FOLDER: build/screens)
+//   tovalin-screens [--backend FILE] [--small WxH] [--only PREFIX]... [FOLDER]   (FOLDER: build/screens)
+// --only keeps the shots whose names start with one of the prefixes, for a
+// quick look at a few screens while working on them.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -28,6 +30,7 @@ int main(int argc, char** argv) {
   std::string folder = "build/screens";
   std::string backend = TOVALIN_BACKEND_BIN;
   Size small{540, 960};
+  std::vector<std::string> only;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--backend" && i + 1 < argc) {
@@ -38,10 +41,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tovalin-screens: --small wants WIDTHxHEIGHT\n");
         return 2;
       }
+    } else if (a == "--only" && i + 1 < argc) {
+      only.emplace_back(argv[++i]);
     } else if (!a.empty() && a[0] != '-') {
       folder = a;
     } else {
-      std::fprintf(stderr, "usage: tovalin-screens [--backend FILE] [--small WxH] [FOLDER]\n");
+      std::fprintf(stderr, "usage: tovalin-screens [--backend FILE] [--small WxH] [--only PREFIX]... [FOLDER]\n");
       return 2;
     }
   }
@@ -60,7 +65,15 @@ int main(int argc, char** argv) {
   const std::vector<Size> sizes{{1080, 1920}, small};
   std::vector<shots::Thumbnail> sheet;
   int failed = 0;
+  const auto wanted = [&only](const std::string& name) {
+    if (only.empty()) return true;
+    for (const std::string& prefix : only) {
+      if (name.rfind(prefix, 0) == 0) return true;
+    }
+    return false;
+  };
   for (const shots::Shot& shot : shots::AllShots()) {
+    if (!wanted(shot.name)) continue;
     for (const shots::Language& language : shots::Languages()) {
       for (const Size& size : sizes) {
         const std::string name = shot.name + "." + language.code + "." + std::to_string(size.width) + "x" +

@@ -133,10 +133,21 @@ std::function<bool(eng::TestHost&, std::string*)> GameOver(GameOverType type, in
       return false;
     }
     handler->ShowGameOver(type, points, bonus);
-    // A battle's ending may open with a clip of its own before its page.
-    if (!AfterTheVideo(host, why)) return false;
-    if (!Until(host, [&] { return handler && handler->GameOverUI && handler->GameOverUI->activeInHierarchy(); })) {
-      *why = "the game-over page did not come up";
+    // A battle's ending may open with the game-over clip, which holds the
+    // page back until it has closed: the shot waits for the page itself, in
+    // tenths of a second so the clip's length passes quickly.
+    const auto pageUp = [&] {
+      if (!handler || handler->isPlayingAd() || !handler->GameOverUI || !handler->GameOverUI->activeInHierarchy()) {
+        return false;
+      }
+      const int page = handler->pageIndex();
+      return page >= 0 && page < static_cast<int>(handler->GameOverPages.size()) && handler->GameOverPages[page] &&
+             handler->GameOverPages[page]->activeInHierarchy();
+    };
+    const auto end = Clock::now() + kDeadline;
+    while (!pageUp() && Clock::now() < end) host.Step(0.1);
+    if (!pageUp()) {
+      *why = handler && handler->isPlayingAd() ? "the game-over clip did not close" : "the game-over page did not come up";
       return false;
     }
     return true;
