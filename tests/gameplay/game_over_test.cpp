@@ -3,6 +3,7 @@
 // of a buy-back's success and failure, late confirmations included.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -223,6 +224,83 @@ TEST_F(GameOverTest, TieRollsTheCookiesUpOverOneSecond) {
     EXPECT_GT(counts.front(), 100);
     EXPECT_LT(counts.front(), 110);
     for (size_t i = 1; i < counts.size(); ++i) EXPECT_GE(counts[i], counts[i - 1]);
+  }
+}
+
+struct CelebrationCase {
+  const char* name;
+  GameOverPanelKind kind;
+  GameOverType type;
+  int points;
+  bool celebrates;
+};
+const CelebrationCase kCelebrations[] = {
+    {"battle win", GameOverPanelKind::Battle, GameOverType::Winner, 340, true},
+    {"contest win", GameOverPanelKind::MainEvent, GameOverType::ContestWinner, 0, true},
+    {"battle tie", GameOverPanelKind::Battle, GameOverType::Tie, 200, false},
+    {"battle loss", GameOverPanelKind::Battle, GameOverType::Loser, 120, false},
+};
+
+// A win is celebrated with confetti once the page has fully appeared; the
+// bursts end by themselves (the page then stands still, nothing left to
+// draw) while the cookie count rolls up to its end value and the prize
+// headline shows what was won.
+TEST_F(GameOverTest, AWinIsCelebratedOnceAndTheCelebrationEnds) {
+  for (const CelebrationCase& c : kCelebrations) {
+    SCOPED_TRACE(c.name);
+    eng::TestHost caseHost{kFrame};
+    eng::GameObject* caseCanvas = caseHost.CreateObject("GameCanvas");
+    caseHost.Step();
+    GameOverHandler* handler = BuildGameOverPanel(caseCanvas, c.kind);
+    eng::Ref<GameOverHandler> held(handler);
+    handler->ShowAdOnGameOver = false;
+    PlayerDataManager::AdConfig.AdsEnabled = false;
+    PlayerDataManager::sCookies = 1000;
+    PlayerDataManager::sGrandPrize = 25000;
+    ASSERT_FALSE(handler->WinCelebration.empty());
+    const auto flying = [&] {
+      int n = 0;
+      for (auto& burst : handler->WinCelebration) {
+        if (burst && burst->isPlaying()) n += static_cast<int>(burst->particles().size());
+      }
+      return n;
+    };
+    handler->ShowGameOver(c.type, c.points, 0);
+    caseHost.Step();
+    EXPECT_EQ(flying(), 0) << "nothing flies while the page fades in";
+    ASSERT_TRUE(caseHost.RunUntil([&] { return held && handler->UIGroup->alpha >= 1; }, 100));
+    caseHost.Step();
+    ASSERT_TRUE(held) << "the panel is gone";
+    if (c.celebrates) {
+      EXPECT_GT(flying(), 40) << "confetti flies once the win is up";
+      std::vector<eng::Color> colours;
+      for (auto& burst : handler->WinCelebration) {
+        ASSERT_TRUE(burst) << "a burst is gone";
+        if (std::none_of(colours.begin(), colours.end(), [&](eng::Color k) { return k == burst->color; })) {
+          colours.push_back(burst->color);
+        }
+      }
+      EXPECT_GE(colours.size(), 3u) << "confetti in several colours";
+    } else {
+      EXPECT_EQ(flying(), 0);
+    }
+    caseHost.RunFor(3);
+    ASSERT_TRUE(held) << "the panel is gone";
+    EXPECT_EQ(flying(), 0) << "the celebration has ended";
+    for (auto& burst : handler->WinCelebration) EXPECT_TRUE(burst) << "a burst destroyed itself";
+    EXPECT_TRUE(handler->GameOverUI->activeSelf()) << "the page waits for the player";
+    if (c.type == GameOverType::ContestWinner) {
+      EXPECT_EQ(handler->GrandPrizeText->text, "$25,000");
+    } else {
+      eng::TextLabel* cookies = c.type == GameOverType::Loser ? handler->CookiesValueLose.get()
+                                                              : handler->CookiesValueWin.get();
+      ASSERT_NE(cookies, nullptr);
+      EXPECT_EQ(cookies->text, "<sprite index= 1>" + std::to_string(1000 + c.points));
+      EXPECT_EQ(cookies->spriteArt.size(), 2u) << "the cookie and the bonus are drawn as art";
+    }
+    if (c.type == GameOverType::Winner || c.type == GameOverType::Tie) {
+      EXPECT_EQ(handler->PointsWonText->text, "+" + std::to_string(c.points));
+    }
   }
 }
 

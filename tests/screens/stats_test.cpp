@@ -3,6 +3,10 @@
 // signed-in and signed-out blocks, the event clock and the share texts.
 #include "screens/stats_state.h"
 
+#include <array>
+#include <cstdint>
+#include <vector>
+
 #include "core/app/loading_screen.h"
 #include "core/device/share_image_maker.h"
 #include "core/text/localization_manager.h"
@@ -233,3 +237,48 @@ TEST_F(StatsTest, CheckingTheShowLeadsOnOrSaysWhyItStays) {
 }
 
 }  // namespace
+
+// The shared picture is the branded image at its layout's size: the band
+// at the top, the shaded background below it, and the figures drawn over
+// their cards (the middle rows hold more than the background's shade).
+TEST_F(StatsTest, ShareImagesAreDrawnAtTheirSizesWithBandAndFigures) {
+  struct Case {
+    const char* name;
+    ShareImageMaker::ShareImageType type;
+  };
+  const Case cases[] = {{"square", ShareImageMaker::ShareImageType::Square},
+                        {"tall", ShareImageMaker::ShareImageType::Rectangle}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    eng::SharedTexture picture;
+    ASSERT_NE(ShareImageMaker::CreateNewShareImage(
+                  c.type, {"@KIM'S TIME", "01:01:01:50", "@KIM'S RANK", "#1,234", "of 1,234,567"},
+                  [&picture](const eng::SharedTexture& texture) { picture = texture; }),
+              nullptr);
+    host->Steps(2);
+    ASSERT_TRUE(picture) << "no picture was drawn";
+    const auto size = ShareImageMaker::sImageSizes[static_cast<size_t>(c.type)];
+    ASSERT_EQ(picture->width(), size.width);
+    ASSERT_EQ(picture->height(), size.height);
+    const std::vector<std::uint8_t> pixels = picture->GetPixels();
+    const auto at = [&](int x, int y) {
+      const size_t i = (static_cast<size_t>(y) * size.width + x) * 4;
+      return std::array<int, 3>{pixels[i], pixels[i + 1], pixels[i + 2]};
+    };
+    // The band is pink (red well above blue and green), the bottom a dark shade.
+    const auto band = at(size.width - 8, 8);
+    EXPECT_GT(band[0], band[1] + 80);
+    const auto bottom = at(8, size.height - 8);
+    EXPECT_LT(bottom[0] + bottom[1] + bottom[2], 200);
+    // Gold figures: some pixels of the time's row are bright and yellow.
+    int gold = 0;
+    const int row0 = size.height * 34 / 100, row1 = size.height * 51 / 100;
+    for (int y = row0; y < row1; y += 2) {
+      for (int x = 0; x < size.width; x += 2) {
+        const auto p = at(x, y);
+        if (p[0] > 200 && p[1] > 150 && p[2] < 120) ++gold;
+      }
+    }
+    EXPECT_GT(gold, 200) << "the time is drawn in gold";
+  }
+}
