@@ -2,6 +2,9 @@
 // from the stand-in text measurer, run through the per-frame layout pass.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/ui/canvas.h"
 #include "engine/ui/content_size_fitter.h"
 #include "engine/ui/layout_element.h"
@@ -182,6 +185,39 @@ TEST(ParticleBurst, FliesOutFadesAndDestroysItsObject) {
   }
   host.Steps(4);
   EXPECT_FALSE(handle) << "the object goes with the last particle";
+}
+
+// Confetti: held until Play, falling under gravity at speeds spread around
+// the set one, and kept (empty, drawing nothing) when it is done.
+TEST(ParticleBurst, WaitsForPlayFallsAndStaysWhenAsked) {
+  TestHost host(0.1);
+  eng::Random::InitState(11);
+  GameObject* o = host.CreateObject("confetti");
+  auto* burst = o->AddComponent<eng::ParticleBurst>();
+  burst->count = 40;
+  burst->lifetime = 1;
+  burst->speed = 100;
+  burst->speedSpread = 0.5f;
+  burst->gravity = {0, -1000};
+  burst->playOnStart = false;
+  burst->destroyWhenDone = false;
+  eng::Ref<GameObject> handle(o);
+  host.Steps(3);
+  EXPECT_FALSE(burst->isPlaying()) << "nothing flies before Play";
+  burst->Play();
+  host.Steps(5);
+  ASSERT_EQ(burst->particles().size(), 40u);
+  float fastest = 0, meanY = 0;
+  for (const auto& p : burst->particles()) {
+    const float sideways = std::abs(p.velocity.x);
+    fastest = std::max(fastest, sideways);
+    meanY += p.position.y / 40;
+  }
+  EXPECT_GT(fastest, 100) << "some fly faster than the set speed";
+  EXPECT_LT(meanY, -50) << "the burst falls";
+  host.Steps(6);
+  EXPECT_FALSE(burst->isPlaying());
+  EXPECT_TRUE(handle) << "the burst stays for the next time";
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/shape.h"
+#include "engine/ui/text_label.h"
 #include "engine/ui/ui_renderer.h"
 #include "engine/ui/ui_system.h"
 #include "engine/ui/vector_image.h"
@@ -138,6 +139,30 @@ TEST_F(ShapeScene, VectorArtIsReadOnFirstPaintAndSharedBetweenImages) {
   Draw();
   EXPECT_EQ(eng::VectorArt::parseCount(), parsed + 2);
   EXPECT_EQ(At(54, 36), (Rgba8{0, 0, 0, 255}));
+  eng::Resources::SetRootFolderForTests("");
+  eng::VectorArt::ClearCache();
+}
+
+TEST_F(ShapeScene, LabelSpritesShowTheirArtInsteadOfASquare) {
+  const std::string folder = ::testing::TempDir() + "shape_test_sprite_art";
+  std::filesystem::create_directories(folder + "/Art");
+  std::ofstream(folder + "/Art/green.svg")
+      << "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 10 10'><rect width='10' height='10' fill='#00ff00'/></svg>";
+  eng::Resources::SetRootFolderForTests(folder);
+  eng::VectorArt::ClearCache();
+  auto* label = Add<eng::TextLabel>("Cookies", Vec2{0, 0}, Vec2{800, 800});
+  label->text = "<sprite index= 0>";
+  label->fontSize = 400;
+  label->alignment = eng::TextAnchor::MiddleCenter;
+  label->color = Color{1, 0, 0, 1};
+  Draw();
+  EXPECT_EQ(At(54, 96), (Rgba8{255, 0, 0, 255})) << "without art the sprite is a square in the text colour";
+  label->spriteArt = {"Art/green.svg"};
+  Draw();
+  EXPECT_EQ(At(54, 96), (Rgba8{0, 255, 0, 255})) << "the art is drawn in the sprite's place";
+  const int rastered = eng::VectorArt::rasterCount();
+  for (int i = 0; i < 3; ++i) Draw();
+  EXPECT_EQ(eng::VectorArt::rasterCount(), rastered) << "a still label rasterises its art once";
   eng::Resources::SetRootFolderForTests("");
   eng::VectorArt::ClearCache();
 }
