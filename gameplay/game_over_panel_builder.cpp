@@ -205,10 +205,10 @@ void BuildMainEventPages(eng::GameObject* card, GameOverHandler* handler, GameOv
   eng::GameObject* winner = AddPage(card, "ContestWinnerPage", handler);
   AddArt(winner, "Art/trophy.svg", 200, 150);
   AddTermLabel(winner, "Title", "gameover_contest_winner_title", kWinTitleSize, 320, 140, kGold, true);
-  AddTermLabel(winner, "PrizeCaption", "scene_grand_prize", kCaptionSize, 425, 56, kSoftText, true);
-  AddWell(winner, {720, 200}, 540);
-  handler->GrandPrizeText = AddLabel(winner, "GrandPrize", "", kPrizeSize, 540, 180, eng::Color::White(), true);
-  AddTermLabel(winner, "Message", "gameover_contest_winner_message", kMessageSize, 760, 170);
+  AddTermLabel(winner, "PrizeCaption", "scene_grand_prize", kCaptionSize, 412, 56, kSoftText, true);
+  AddWell(winner, {720, 200}, 552);
+  handler->GrandPrizeText = AddLabel(winner, "GrandPrize", "", kPrizeSize, 552, 180, eng::Color::White(), true);
+  AddTermLabel(winner, "Message", "gameover_contest_winner_message", kMessageSize, 775, 170);
   // A winner is not eliminated, so nothing else moves them on: the results
   // are one press away.
   eng::Button* toStats = AddButton(winner, "ResultsBtn", "gameover_contest_winner_stats", kBuyBackColor, 1000);

@@ -336,8 +336,8 @@ const eng::Color kStatsCaption{0.60f, 0.09f, 0.33f, 1};  // on the white cards
 const eng::Color kStatsSoft{0.88f, 0.87f, 0.98f, 1};
 // Digit advances of the clocks in the display face, in canvas units at
 // their sizes, so the figures stand still as they change.
-constexpr int kShowClockDigits = 40;
-constexpr int kPlayerTimeDigits = 62;
+constexpr int kShowClockDigits = 33;
+constexpr int kPlayerTimeDigits = 55;
 
 eng::Shape* StatsShape(eng::GameObject* parent, const std::string& name, float x, float y, float w, float h,
                        const eng::ShapeStyle& style) {
