@@ -234,7 +234,7 @@ void BuildMainMenu(eng::Scene& scene) {
   fieldObject->AddComponent<eng::Image>()->color = kPanel;
   auto* field = fieldObject->AddComponent<eng::InputField>();
   field->textComponent = Text(fieldObject, "Text", "", 56, 0, 0, 720, 110);
-  field->placeholder = LText(fieldObject, "Placeholder", "scene_promo_placeholder", 56, 0, 0, 720, 110, {1, 1, 1, 0.4f});
+  field->placeholder = LText(fieldObject, "Placeholder", "scene_promo_placeholder", 56, 0, 0, 720, 110, {1, 1, 1, 0.65f});
   field->characterLimit = 24;
   menu->Promo_Code = field;
   LBtn(promo, "Submit", "scene_submit", 0, 150, 500, 120, kPink, menu, call(&MainMenuState::SubmitPromoCode));

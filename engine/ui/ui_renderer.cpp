@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "engine/scene/camera.h"
@@ -156,6 +157,10 @@ struct State {
   Drawn screen;
   std::map<const Camera*, Drawn> cameraTargets;
   DrawList scratch;
+  // While set, labels drawn on the screen are listed here instead of drawn.
+  std::vector<UiRenderer::DrawnText>* textLeftOut = nullptr;
+  // While set, labels drawn on the screen are drawn as solid blocks of it.
+  std::optional<Rgba8> textBlock;
 };
 
 // Replays `list` into `target` unless `drawn` says the target already holds
@@ -272,7 +277,8 @@ void DrawImage(const Image& image, DrawList& target, const Projection& project, 
     if (src.w <= 0 || src.h <= 0) src = RectI{0, 0, tex.width(), tex.height()};
     target.DrawTexture(tex, src, quad, options);
   } else {
-    target.FillQuad(quad, options.tint, options);
+    // The fill is the tint itself: white, tinted once (not the colour twice).
+    target.FillQuad(quad, Rgba8{255, 255, 255, 255}, options);
   }
 }
 
@@ -349,7 +355,16 @@ void DrawLabel(const TextLabel& label, DrawList& target, const Projection& proje
                             (tr.y + tr.h) / style.boxHeight);
   DrawOptions options;
   options.alpha = c.a * alpha;
-  if (options.alpha > 0) target.DrawTexture(*tex, RectI{0, 0, tr.w, tr.h}, quad, options);
+  if (options.alpha <= 0) return;
+  if (s.textLeftOut != nullptr) {
+    s.textLeftOut->push_back(UiRenderer::DrawnText{&label, tex, RectI{0, 0, tr.w, tr.h}, quad, options.alpha});
+    return;
+  }
+  if (s.textBlock) {
+    target.FillQuad(quad, *s.textBlock);
+    return;
+  }
+  target.DrawTexture(*tex, RectI{0, 0, tr.w, tr.h}, quad, options);
 }
 
 void DrawParticles(const ParticleBurst& burst, DrawList& target, const Projection& project, float alpha) {
@@ -366,7 +381,7 @@ void DrawParticles(const ParticleBurst& burst, DrawList& target, const Projectio
     if (burst.sprite && burst.sprite->texture) {
       target.DrawTexture(*burst.sprite->texture, quad, options);
     } else {
-      target.FillQuad(quad, options.tint, options);
+      target.FillQuad(quad, Rgba8{255, 255, 255, 255}, options);
     }
   }
 }
@@ -460,7 +475,11 @@ namespace {
 
 // Records what the screen shows on a target of width x height into the
 // scratch list; cameras with their own texture are drawn there on the way.
-DrawList& RecordScreen(int width, int height, bool force) {
+// With `textLeftOut`, the screen's labels are listed there instead of drawn;
+// with `textBlock`, they are drawn as solid blocks of it.
+DrawList& RecordScreen(int width, int height, bool force,
+                       std::vector<UiRenderer::DrawnText>* textLeftOut = nullptr,
+                       std::optional<Rgba8> textBlock = std::nullopt) {
   State& s = Current();
   PruneLabels();
   s.cameras.clear();
@@ -488,6 +507,8 @@ DrawList& RecordScreen(int width, int height, bool force) {
   std::stable_sort(s.cameras.begin(), s.cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
   DrawList& list = s.scratch;
   list.Reset();
+  s.textLeftOut = textLeftOut;
+  s.textBlock = textBlock;
   list.Clear(s.cameras.empty() ? Rgba8{0, 0, 0, 255} : ToRgba8(s.cameras.front()->backgroundColor));
   const std::vector<Camera*> cameras = s.cameras;
   for (Camera* cam : cameras) DrawCamera(*cam, list, width, height);
@@ -495,6 +516,8 @@ DrawList& RecordScreen(int width, int height, bool force) {
   const Projection overlay = ProjectionFor(nullptr, width, height);
   const std::vector<Canvas*> overlays = s.canvases;
   for (Canvas* canvas : overlays) DrawTree(canvas->gameObject(), list, overlay);
+  s.textLeftOut = nullptr;
+  s.textBlock.reset();
   return list;
 }
 
@@ -504,6 +527,16 @@ void UiRenderer::DrawScreen(RenderTarget& target) { RecordScreen(target.width(),
 
 bool UiRenderer::DrawScreenIfChanged(RenderTarget& target, bool force) {
   return DrawIfChanged(RecordScreen(target.width(), target.height(), force), Current().screen, target, force);
+}
+
+std::vector<UiRenderer::DrawnText> UiRenderer::DrawScreenWithoutText(RenderTarget& target) {
+  std::vector<DrawnText> text;
+  RecordScreen(target.width(), target.height(), false, &text).Replay(target);
+  return text;
+}
+
+void UiRenderer::DrawScreenWithTextAsBlocks(RenderTarget& target, Rgba8 color) {
+  RecordScreen(target.width(), target.height(), false, nullptr, color).Replay(target);
 }
 
 SharedTexture UiRenderer::RenderCamera(const Camera& camera, int width, int height) {
