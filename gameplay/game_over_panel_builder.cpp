@@ -55,7 +55,9 @@ const eng::Color kConfetti[] = {{0.98f, 0.78f, 0.20f, 1}, {0.93f, 0.27f, 0.51f, 
                                 {0.45f, 0.90f, 0.45f, 1}, {1, 1, 1, 1}};
 constexpr int kConfettiPerColour = 22;
 // The cookie labels' <sprite> pictures by index: the bonus, then the cookie.
-const std::vector<std::string> kCookieSprites{"Art/bonus_cookie.svg", "Art/cookie.svg"};
+// They are drawn as part of the text, so their darkest parts (the chips) are
+// kept light enough to read on the dark well like the digits beside them.
+const std::vector<std::string> kCookieSprites{"Art/bonus_cookie.svg", "Art/cookie_count.svg"};
 
 // A box of `size` whose centre sits `y` below the top of its parent.
 void PlaceFromTop(eng::GameObject* object, eng::Vec2 size, float y) {
