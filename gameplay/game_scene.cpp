@@ -95,7 +95,9 @@ GameState* BuildGameScene(eng::Scene& scene, const GameSceneLinks& links, const 
     return eng::Resources::Instantiate(gameplay_templates::kNode, parent);
   };
   grid_nodes->highlightCurve = eng::AnimationCurve::EaseInOut(0, 0, 1, 1);
-  grid_nodes->ItemWarningCurve = eng::AnimationCurve::EaseInOut(0, 0, 1, 1);
+  // Warned nodes breathe between a clear orange and full strength once a
+  // second, never dropping back to the idle look while a bomb counts down.
+  grid_nodes->ItemWarningCurve = eng::AnimationCurve{{0, 0.4f, 0, 0}, {0.5f, 1, 0, 0}, {1, 0.4f, 0, 0}};
   grid_nodes->IdleColor = kIdleNode;
 
   GameObject* hearts = Place(root, "Hearts", {0.5f, 0}, {0, kHeartsFromBottom}, {0, 0});

@@ -3,8 +3,10 @@
 #include "engine/ui/ui_renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
+#include <numbers>
 #include <vector>
 
 #include "engine/scene/camera.h"
@@ -340,17 +342,27 @@ void DrawLabel(const TextLabel& label, DrawList& target, const Projection& proje
 
 void DrawParticles(const ParticleBurst& burst, DrawList& target, const Projection& project, float alpha) {
   const RectTransform& rt = burst.gameObject().rectTransform();
-  const float half = burst.size / 2;
   for (const auto& p : burst.particles()) {
     const float life = burst.lifetime > 0 ? std::clamp(1 - p.age / burst.lifetime, 0.0f, 1.0f) : 0;
-    const Rect r{p.position.x - half, p.position.y - half, burst.size, burst.size};
-    const Quad quad = QuadOf(WorldCornersOfLocal(rt, r), project);
     DrawOptions options;
     options.tint = ToRgba8(Color{p.color.r, p.color.g, p.color.b, 1});
     options.alpha = p.color.a * life * alpha;
     if (options.alpha <= 0) continue;
-    if (burst.sprite && burst.sprite->texture) {
-      target.DrawTexture(*burst.sprite->texture, quad, options);
+    const float half = burst.size * p.scale / 2;
+    if (half <= 0) continue;
+    // The particle's square, turned about its centre, in the same corner
+    // order as a rectangle's (bottom-left, top-left, top-right, bottom-right).
+    const float rad = p.rotation * (std::numbers::pi_v<float> / 180);
+    const float c = std::cos(rad) * half;
+    const float s = std::sin(rad) * half;
+    const Vec2 at = p.position;
+    const std::array<Vec3, 4> corners{rt.TransformPoint(Vec3{at.x - c + s, at.y - s - c, 0}),
+                                      rt.TransformPoint(Vec3{at.x - c - s, at.y - s + c, 0}),
+                                      rt.TransformPoint(Vec3{at.x + c - s, at.y + s + c, 0}),
+                                      rt.TransformPoint(Vec3{at.x + c + s, at.y + s - c, 0})};
+    const Quad quad = QuadOf(corners, project);
+    if (const Sprite* sprite = burst.SpriteOf(p)) {
+      target.DrawTexture(*sprite->texture, quad, options);
     } else {
       target.FillQuad(quad, options.tint, options);
     }
