@@ -281,6 +281,8 @@ struct BurstLook {
   float spin = 0;
   eng::Vec2 gravity{};
   float endScale = 1;
+  eng::Vec2 drift{};
+  float holdShare = 0.3f;
 };
 
 eng::Prefab Burst(const char* name, BurstLook look) {
@@ -296,6 +298,8 @@ eng::Prefab Burst(const char* name, BurstLook look) {
     burst->spin = look.spin;
     burst->gravity = look.gravity;
     burst->endScale = look.endScale;
+    burst->drift = look.drift;
+    burst->holdShare = look.holdShare;
     burst->speedJitter = 0.55f;
     burst->sizeJitter = 0.4f;
     for (const char* art : look.art) {
@@ -330,11 +334,13 @@ void Register() {
   Resources::RegisterPrefab(paths.at(ItemType::AdItem_2x2), [](eng::World& w, GameObject* p) {
     return BuildAdItem<AdItem_2x2>(w, p, "AdItem_2x2", 2);
   });
-  // The lost heart breaks: shards and small hearts tumble down from it.
+  // The lost heart breaks: shards and small hearts thrown up from it tumble
+  // down, at full strength for half their life so the loss reads.
   Resources::RegisterPrefab(LifeHandler::kHeartDeathEffect,
                             Burst("DeathAnimation_Heart", {.art = {"Art/fx_heart_shard.svg", "Art/fx_heart_small.svg"},
-                                                           .count = 10, .size = 40, .lifetime = 0.9f, .speed = 320,
-                                                           .spin = 420, .gravity = {0, -900}, .endScale = 0.7f}));
+                                                           .count = 10, .size = 52, .lifetime = 1.0f, .speed = 300,
+                                                           .spin = 420, .gravity = {0, -1100}, .endScale = 0.7f,
+                                                           .drift = {0, 380}, .holdShare = 0.5f}));
   Resources::RegisterPrefab(BombItem_3x3::kDeathEffect,
                             Burst("DeathAnimation_Bomb", {.art = {"Art/fx_ember.svg", "Art/fx_spark.svg"},
                                                           .color = kEmberWarm, .count = 16, .size = 48,

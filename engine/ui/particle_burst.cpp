@@ -37,7 +37,7 @@ void ParticleBurst::Play() {
   for (int i = 0; i < count; ++i) {
     const float angle = Random::Range(0.0f, 2 * std::numbers::pi_v<float>);
     const float v = speed * (1 - Clamp01(speedJitter) * Hash01(i, angle, 1));
-    Particle p{{}, {std::cos(angle) * v, std::sin(angle) * v}, 0, color};
+    Particle p{{}, Vec2{std::cos(angle) * v, std::sin(angle) * v} + drift, 0, color};
     p.startScale = p.scale = 1 - Clamp01(sizeJitter) * Hash01(i, angle, 2);
     if (spin != 0) {
       p.rotation = 360 * Hash01(i, angle, 3);
@@ -67,7 +67,8 @@ void ParticleBurst::Update() {
     const float life = lifetime > 0 ? Clamp01(p.age / lifetime) : 1;
     p.scale = p.startScale * (1 + (endScale - 1) * life);
     p.color = color;
-    p.color.a = color.a * (lifetime > 0 ? Clamp01(1 - p.age / lifetime) : 0);
+    const float hold = Clamp01(holdShare);
+    p.color.a = color.a * (lifetime > 0 && hold < 1 ? Clamp01((1 - life) / (1 - hold)) : 0);
   }
   std::erase_if(mParticles, [this](const Particle& p) { return p.age >= lifetime; });
   if (mParticles.empty() && destroyWhenDone) Destroy(&gameObject());

@@ -12,7 +12,8 @@ namespace eng {
 
 // Emits `count` particles on its first frame (or on Play) in random
 // directions (eng::Random) at `speed` canvas units per second; each lives
-// `lifetime` seconds, fading from `color` to transparent. When the last one
+// `lifetime` seconds, fading from `color` to transparent (its colour's alpha
+// is what the renderer draws with). When the last one
 // is gone the object is destroyed (unless destroyWhenDone is off). The
 // renderer draws particles() at their local positions: particle i shows
 // sprites[i % sprites.size()] when `sprites` is set, else `sprite`, else a
@@ -54,6 +55,11 @@ class ParticleBurst : public Component {
   float sizeJitter = 0;
   // The scale a particle reaches at the end of its life (1: constant).
   float endScale = 1;
+  // Added to every particle's starting velocity (a shower thrown upwards).
+  Vec2 drift{};
+  // The share of its life a particle stays at full strength before it
+  // starts to fade (0: it fades from the start).
+  float holdShare = 0;
   bool destroyWhenDone = true;
 
   // Starts a new burst, replacing what is still flying.

@@ -343,10 +343,9 @@ void DrawLabel(const TextLabel& label, DrawList& target, const Projection& proje
 void DrawParticles(const ParticleBurst& burst, DrawList& target, const Projection& project, float alpha) {
   const RectTransform& rt = burst.gameObject().rectTransform();
   for (const auto& p : burst.particles()) {
-    const float life = burst.lifetime > 0 ? std::clamp(1 - p.age / burst.lifetime, 0.0f, 1.0f) : 0;
     DrawOptions options;
     options.tint = ToRgba8(Color{p.color.r, p.color.g, p.color.b, 1});
-    options.alpha = p.color.a * life * alpha;
+    options.alpha = p.color.a * alpha;
     if (options.alpha <= 0) continue;
     const float half = burst.size * p.scale / 2;
     if (half <= 0) continue;

@@ -1,7 +1,8 @@
 // The play field as the player sees it: warned nodes striped, a fired beam
 // with a white-hot core in a red glow, items with their counts, and the
 // death effects' shaped particles that fly, fall and go on the test clock.
-// Set TOVALIN_FIELD_PNG to a file path to keep the drawn field for a look.
+// Set TOVALIN_FIELD_PNG (TOVALIN_HEART_PNG) to a file path to keep the drawn
+// field (the hearts with a breaking one) for a look.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -111,7 +112,7 @@ TEST_P(DeathEffectLook, ShapedParticlesFlyAndTheEffectRemovesItself) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Effects, DeathEffectLook,
-                         ::testing::Values(EffectCase{LifeHandler::kHeartDeathEffect, 1.2},
+                         ::testing::Values(EffectCase{LifeHandler::kHeartDeathEffect, 1.3},
                                            EffectCase{BombItem_3x3::kDeathEffect, 1.0},
                                            EffectCase{CheckPoint_3x3::kDeathEffect, 1.0},
                                            EffectCase{gameplay_templates::kPlayerDeathEffect, 1.0},
@@ -120,6 +121,9 @@ INSTANTIATE_TEST_SUITE_P(Effects, DeathEffectLook,
 TEST(PlayFieldLook, TheLostHeartBreaksIntoFallingShards) {
   Field f;
   f.lives->ShowDeathAnimation = true;
+  f.hearts->rectTransform().SetLocalPosition(eng::Vec3(play_field::kGridCentre, 0));
+  f.lives->StartPos = {-100, 0};
+  f.lives->Offset = {100, 0};
   f.lives->InitLifeHandler(3, [] {}, [] {});
   f.host.Step();
   f.lives->LostLife();
@@ -134,6 +138,11 @@ TEST(PlayFieldLook, TheLostHeartBreaksIntoFallingShards) {
   float before = 0;
   for (const auto& p : burst->particles()) before += p.velocity.y;
   f.host.RunFor(0.3);
+  if (const char* keep = std::getenv("TOVALIN_HEART_PNG"); keep && *keep) {
+    if (eng::SharedTexture picture = eng::UiRenderer::RenderSubtree(*f.hearts, nullptr, 1080, 1920)) {
+      picture->SavePng(keep);
+    }
+  }
   float after = 0;
   for (const auto& p : burst->particles()) after += p.velocity.y;
   EXPECT_LT(after, before) << "the shards fall";
