@@ -45,6 +45,7 @@ constexpr int kParticleTexels = 64;
 // art's centre the dial is, as shares of the art's side.
 constexpr float kDialFontShare = 0.27f;
 constexpr float kDialDrop = 2.0f / 64;
+constexpr float kDialBoxShare = 0.36f;  // the square inside the round dial
 
 GameObject* Root(eng::World& world, GameObject* parent, const char* name) {
   return parent ? parent->CreateChild(name) : world.CreateObject(name);
@@ -68,6 +69,14 @@ eng::TextLabel* Label(GameObject* parent, const char* name, float fontSize, floa
   label->font = "Display";
   label->alignment = eng::TextAnchor::MiddleCenter;
   label->color = Color::White();
+  return label;
+}
+
+// The count on the dark dial of a bomb's or checkpoint's art (`art` units
+// wide), its box no larger than the dial so the text only ever lies on it.
+eng::TextLabel* DialLabel(GameObject* parent, float art) {
+  eng::TextLabel* label = Label(parent, "Count", art * kDialFontShare, art * kDialDrop);
+  label->rectTransform().SetSizeDelta({art * kDialBoxShare, art * kDialBoxShare});
   return label;
 }
 
@@ -174,7 +183,7 @@ GameObject* BuildSingleBomb(eng::World& world, GameObject* parent, const char* n
   bomb->BombObject = visual;
   bomb->BombHitBox = Box(root, "HitBox", {size, size});
   // The fuse count sits on the bomb's dark dial.
-  bomb->CountDownLabel = Label(root, "Count", art * kDialFontShare, art * kDialDrop);
+  bomb->CountDownLabel = DialLabel(root, art);
   return root;
 }
 
@@ -213,7 +222,7 @@ GameObject* BuildCheckPoint3x3(eng::World& world, GameObject* parent) {
   visual->SetActive(false);
   check->CheckPtObject = visual;
   check->CheckPtHitBox = Box(root, "HitBox", {size, size});
-  check->CountDownLabel = Label(root, "Count", art * kDialFontShare, art * kDialDrop);
+  check->CountDownLabel = DialLabel(root, art);
   return root;
 }
 
@@ -259,13 +268,14 @@ GameObject* BuildAdItem(eng::World& world, GameObject* parent, const char* name,
   own->preserveAspect = true;
   item->ItemImage = own;
   item->ItemHitBox = Box(root, "HitBox", {size, size});
-  const float badge = size * 0.36f;
+  const float badge = size * 0.42f;
   const eng::Vec2 corner{card / 2 - badge * 0.3f, -(card / 2 - badge * 0.3f)};
   GameObject* badgeObject = Box(root, "Badge", {badge, badge});
   badgeObject->rectTransform().SetAnchoredPosition(corner);
   badgeObject->AddComponent<eng::VectorGraphic>()->path = "Art/count_badge.svg";
-  item->CountDownLabel = Label(root, "Count", badge * 0.62f);
-  item->CountDownLabel->rectTransform().SetSizeDelta({badge, badge});
+  // The label's box is the square inside the badge's round face.
+  item->CountDownLabel = Label(root, "Count", badge * 0.42f);
+  item->CountDownLabel->rectTransform().SetSizeDelta({badge * 0.52f, badge * 0.52f});
   item->CountDownLabel->rectTransform().SetAnchoredPosition(corner);
   return root;
 }

@@ -5,7 +5,10 @@
 // field (the hearts with a breaking one) for a look.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <vector>
 #include <string>
 
 #include "engine/render/texture.h"
@@ -80,6 +83,54 @@ TEST(PlayFieldLook, WarningsStripedBeamsGlowAndItemsShowTheirCounts) {
   // Outside every beam and item, the field stays dark.
   const Rgba8 clear = Field::At(*picture, {f.NodeCentre(3, 9).x + 60, f.NodeCentre(3, 9).y + 60});
   EXPECT_LT(clear.r, 60);
+}
+
+// WCAG's relative luminance and contrast of white text on a pixel over the
+// field's dark backdrop.
+double Luminance(eng::Rgba8 c) {
+  auto channel = [](int v) {
+    const double s = v / 255.0;
+    return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b);
+}
+double WhiteContrastOn(eng::Rgba8 c) { return 1.05 / (Luminance(c) + 0.05); }
+
+TEST(PlayFieldLook, CountsLieOnlyOnTheirDarkDialsAndBadges) {
+  Field f;
+  std::vector<ItemHandler*> items{f.Spawn(ItemType::Bomb_3x3, 1, 2), f.Spawn(ItemType::Bomb_2x2, 4, 8),
+                                  f.Spawn(ItemType::CheckPt_3x3, 5, 3), f.Spawn(ItemType::AdItem_3x3, 3, 5),
+                                  f.Spawn(ItemType::AdItem_2x2, 2, 8)};
+  f.host.RunFor(2.0);  // every item faded in and counting
+  for (ItemHandler* item : items) {
+    ASSERT_TRUE(item);
+    eng::GameObject* count = item->gameObject().Find("Count");
+    ASSERT_TRUE(count);
+    auto* label = count->GetComponent<eng::TextLabel>();
+    label->SetEnabled(false);  // what lies beneath the text
+    eng::SharedTexture picture = eng::UiRenderer::RenderSubtree(item->gameObject(), nullptr, 1080, 1920);
+    label->SetEnabled(true);
+    ASSERT_TRUE(picture);
+    const auto corners = count->rectTransform().GetWorldCorners();
+    double worst = 21;
+    int leastCover = 255;
+    for (float u = 0.02f; u < 1; u += 0.06f) {
+      for (float v = 0.02f; v < 1; v += 0.06f) {
+        const float x = corners[0].x + (corners[2].x - corners[0].x) * u;
+        const float y = corners[0].y + (corners[2].y - corners[0].y) * v;
+        eng::Rgba8 under = picture->GetPixel(static_cast<int>(x), static_cast<int>(1920 - y));
+        leastCover = std::min(leastCover, static_cast<int>(under.a));
+        // The item is drawn alone on transparency; the field beneath is near black.
+        const float a = under.a / 255.0f;
+        under = eng::Rgba8{static_cast<std::uint8_t>(under.r * a + 16 * (1 - a)),
+                           static_cast<std::uint8_t>(under.g * a + 16 * (1 - a)),
+                           static_cast<std::uint8_t>(under.b * a + 24 * (1 - a)), 255};
+        worst = std::min(worst, WhiteContrastOn(under));
+      }
+    }
+    EXPECT_GE(worst, 4.5) << item->gameObject().name() << ": the count is white on its dial or badge";
+    EXPECT_GT(leastCover, 200) << item->gameObject().name() << ": the count's box lies wholly on the dial or badge";
+  }
 }
 
 struct EffectCase {
