@@ -12,6 +12,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/ui/image.h"
 #include "engine/scene/resources.h"
+#include "engine/ui/rect_mask.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/text_label.h"
 #include "gameplay/gameplay_templates.h"
@@ -84,7 +85,11 @@ GameState* BuildGameScene(eng::Scene& scene, const GameSceneLinks& links, const 
   GameObject* grid = Place(root, "Grid", {0.5f, 0.5f}, kGridOffset, kGridArea);
   Fill(grid, kGridBackdrop);
   GameObject* nodes = Place(grid, "Nodes", {0.5f, 0.5f}, {0, 0}, {0, 0});
-  GameObject* items = Place(grid, "Items", {0.5f, 0.5f}, {0, 0}, {0, 0});
+  // The items draw inside the field only: a bomb's beams run 1000 units and
+  // would otherwise cross the header and the hearts.
+  GameObject* field = Place(grid, "ItemsField", {0.5f, 0.5f}, {0, 0}, kGridArea);
+  field->AddComponent<eng::RectMask>();
+  GameObject* items = Place(field, "Items", {0.5f, 0.5f}, {0, 0}, {0, 0});
   GameObject* finger = eng::Resources::Instantiate(gameplay_templates::kFinger, grid);
   auto* tracker = finger->GetComponent<FingerTracker>();
 

@@ -19,6 +19,7 @@
 #include "engine/ui/painted_graphic.h"
 #include "engine/base/log.h"
 #include "engine/ui/particle_burst.h"
+#include "engine/ui/rect_mask.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/ui/rendered_text.h"
 #include "engine/ui/rich_text.h"
@@ -368,8 +369,24 @@ void DrawParticles(const ParticleBurst& burst, DrawList& target, const Projectio
   }
 }
 
+// The target pixels a mask's rectangle covers (its projected bounds).
+RectI MaskArea(const RectTransform& rt, const Projection& project) {
+  const Quad quad = QuadOf(rt.GetWorldCorners(), project);
+  float x0 = quad.corners[0].x, x1 = x0, y0 = quad.corners[0].y, y1 = y0;
+  for (const PointF& p : quad.corners) {
+    x0 = std::min(x0, p.x);
+    x1 = std::max(x1, p.x);
+    y0 = std::min(y0, p.y);
+    y1 = std::max(y1, p.y);
+  }
+  const int left = static_cast<int>(std::lround(x0)), top = static_cast<int>(std::lround(y0));
+  return RectI{left, top, std::max(0, static_cast<int>(std::lround(x1)) - left),
+               std::max(0, static_cast<int>(std::lround(y1)) - top)};
+}
+
 void DrawTree(const GameObject& object, DrawList& target, const Projection& project) {
   if (!object.activeSelf()) return;
+  bool masked = false;
   bool alphaKnown = false;
   float alpha = 1;
   for (int i = 0; i < object.componentCount(); ++i) {
@@ -393,9 +410,13 @@ void DrawTree(const GameObject& object, DrawList& target, const Projection& proj
       DrawLabel(*label, target, project, 1);
     } else if (auto* burst = dynamic_cast<const ParticleBurst*>(c)) {
       DrawParticles(*burst, target, project, alpha);
+    } else if (dynamic_cast<const RectMask*>(c)) {
+      masked = true;
     }
   }
+  if (masked) target.PushClip(MaskArea(object.rectTransform(), project));
   for (int i = 0; i < object.childCount(); ++i) DrawTree(*object.child(i), target, project);
+  if (masked) target.PopClip();
 }
 
 Projection ProjectionFor(const Camera* camera, int width, int height) {
