@@ -157,7 +157,7 @@ GameObject* BuildFinger(eng::World& world, GameObject* parent) {
   Art(sprite, "Art/finger.svg");
   GameObject* hitBox = Box(root, "FingerHitBox", {40, 40});
   GameObject* feedback = Box(sprite, "FingerFeedback", {120, 120});
-  auto* feedbackImage = Fill(feedback, Color(1, 1, 1, 0.6f));
+  eng::VectorImage* feedbackImage = Art(feedback, "Art/touch_glow.svg");
   feedbackImage->SetEnabled(false);
   tracker->FingerArea = parent;
   tracker->FingerPosTransform = sprite;
