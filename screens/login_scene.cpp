@@ -137,6 +137,12 @@ void ChainCodeBoxes(eng::GameObject* page, eng::InputField* code) {
   });
 }
 
+// A main button standing over its card, with a shadow under it.
+eng::Button* Raised(eng::Button* button) {
+  ui::DropShadowUnder(&button->gameObject(), look::Lift::Button);
+  return button;
+}
+
 // The line under the form that links our terms and conditions.
 void TermsLine(eng::GameObject* page) {
   eng::TextLabel* terms = ui::Label(page, "Terms", L::getLocalization("login_terms"), {0, -760}, {960, 90}, 32);
@@ -174,7 +180,7 @@ void RegisterLoginScreenScene() {
     ui::Label(home, "Welcome", L::getLocalization("login_tagline"), {0, 0}, {900, 200}, 50);
 
     eng::GameObject* login = MakePage(root.object, "Login");
-    ui::Panel(login, "Card", {0, 0}, {940, 1120}, ui::kPanel);
+    ui::DropShadowUnder(&ui::Panel(login, "Card", {0, 0}, {940, 1120}, ui::kPanel)->gameObject());
     ui::Label(login, "Header", L::getLocalization("login_create_header"), {0, 490}, {860, 90}, 56,
               TextAnchor::MiddleCenter, ui::kAccent);
     state->Login_UserName = ui::Field(login, "UserName", L::getLocalization("login_username"), {0, 360}, kFieldSize);
@@ -183,14 +189,16 @@ void RegisterLoginScreenScene() {
     state->Login_Email = ui::Field(login, "Email", L::getLocalization("login_email"), {0, 70}, kFieldSize);
     state->LoginErrorText =
         ui::Label(login, "LoginError", "", {0, -40}, {860, 80}, 34, TextAnchor::MiddleCenter, ui::kError);
-    ui::MakeButton(login, "CreateBtn", L::getLocalization("login_create_button"), {0, -150}, kWideButton,
-                   ui::kAccent, Call(screen, &LoginState::AttemptLoginAccount));
+    Raised(ui::MakeButton(login, "CreateBtn", L::getLocalization("login_create_button"), {0, -150}, kWideButton,
+                          ui::kAccent, Call(screen, &LoginState::AttemptLoginAccount)));
     eng::TextLabel* orCaption = ui::Label(login, "Or", L::getLocalization("login_or"), {0, -255}, {860, 60}, 34);
     state->SignInCaption = &orCaption->gameObject();
     eng::Button* google = ui::MakeButton(login, "google", L::getLocalization("login_google"), {0, -340},
                                          {820, 110}, kGoogle, Call(screen, &LoginState::AttemptToSignInGoogle));
     eng::Button* apple = ui::MakeButton(login, "apple", L::getLocalization("login_apple"), {0, -470}, {820, 110},
                                         kApple, Call(screen, &LoginState::AttemptToSignInApple), ui::kPaper);
+    Raised(google);
+    Raised(apple);
     state->LoginBtns = {&google->gameObject(), &apple->gameObject()};
     state->HomeErrorText =
         ui::Label(login, "HomeError", "", {0, -620}, {900, 110}, 34, TextAnchor::MiddleCenter, ui::kError);
@@ -209,7 +217,7 @@ void RegisterLoginScreenScene() {
     WatchKeys(login, email.get())->OnBackspaceInEmptyField.AddPersistentListener(state, Focus(screen, phone));
 
     eng::GameObject* verify = MakePage(root.object, "Verification");
-    ui::Panel(verify, "Card", {0, 80}, {940, 900}, ui::kPanel);
+    ui::DropShadowUnder(&ui::Panel(verify, "Card", {0, 80}, {940, 900}, ui::kPanel)->gameObject());
     ui::Label(verify, "Header", L::getLocalization("login_verify_header"), {0, 440}, {860, 90}, 56,
               TextAnchor::MiddleCenter, ui::kAccent);
     ui::Label(verify, "Hint", L::getLocalization("login_verify_hint"), {0, 330}, {860, 120}, 36);
@@ -220,10 +228,10 @@ void RegisterLoginScreenScene() {
     ChainCodeBoxes(verify, code);
     state->VerificationErrorText =
         ui::Label(verify, "VerificationError", "", {0, 80}, {860, 80}, 34, TextAnchor::MiddleCenter, ui::kError);
-    ui::MakeButton(verify, "SubmitBtn", L::getLocalization("login_verify_submit"), {0, -40}, kWideButton,
-                   ui::kAccent, Call(screen, &LoginState::AttemptSubmitVerificationCode));
-    ui::MakeButton(verify, "ResendBtn", L::getLocalization("login_verify_resend"), {0, -190}, {820, 110},
-                   ui::kPaper, Call(screen, &LoginState::RequestVerificationCode));
+    Raised(ui::MakeButton(verify, "SubmitBtn", L::getLocalization("login_verify_submit"), {0, -40}, kWideButton,
+                          ui::kAccent, Call(screen, &LoginState::AttemptSubmitVerificationCode)));
+    Raised(ui::MakeButton(verify, "ResendBtn", L::getLocalization("login_verify_resend"), {0, -190}, {820, 110},
+                          ui::kPaper, Call(screen, &LoginState::RequestVerificationCode)));
     ui::MakeButton(verify, "BackBtn", L::getLocalization("login_back"), {0, -310}, {820, 100}, ui::kPanel,
                    Call(screen, &LoginState::OnBackBtnPressed), ui::kPaper);
 

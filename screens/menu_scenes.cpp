@@ -203,20 +203,25 @@ void BuildMainMenu(eng::Scene& scene) {
   auto* showClock = menu->EventLabel->gameObject().AddComponent<EventTimerHandler>();
   showClock->TimerLabel = menu->EventLabel;
   showClock->TimerFormat = "dd\\:hh\\:mm\\:ss";
-  LBtn(home, "ContinueToEvent", "scene_go_to_show", 0, 40, 760, 150, kGold, menu, call(&MainMenuState::ContinueToEvent),
-       56);
+  auto toShow = LBtn(home, "ContinueToEvent", "scene_go_to_show", 0, 40, 760, 150, kGold, menu,
+                     call(&MainMenuState::ContinueToEvent), 56);
+  ui::DropShadowUnder(&toShow.button->gameObject(), look::Lift::Button);
   eng::GameObject* hand = Stretch(home->CreateChild("HandButtons"));
   menu->HandBtnCanvas = hand->AddComponent<eng::CanvasGroup>();
   auto battle = Btn(hand, "BattleMode", "", -250, -200, 440, 200, kBlue, menu, call(&MainMenuState::GoToBattleMode), 40);
+  ui::DropShadowUnder(&battle.button->gameObject(), look::Lift::Button);
   menu->BattleModeBtn = battle.button;
   menu->BattleModeSubtext = battle.label;
   // The store returns to the menu, its default.
   auto store = Btn(hand, "StoreMode", "", 250, -200, 440, 200, kBlue, menu, [] {
     StateManager::LoadState(StateID::Store, nullptr);
   }, 40);
+  ui::DropShadowUnder(&store.button->gameObject(), look::Lift::Button);
   menu->StoreModeBtn = store.button;
   menu->StoreModeSubtext = store.label;
-  LBtn(hand, "ShowPromo", "scene_promo_codes", 0, -420, 760, 130, kPink, menu, call(&MainMenuState::ShowPage_PromoAndShare));
+  auto promoBtn =
+      LBtn(hand, "ShowPromo", "scene_promo_codes", 0, -420, 760, 130, kPink, menu, call(&MainMenuState::ShowPage_PromoAndShare));
+  ui::DropShadowUnder(&promoBtn.button->gameObject(), look::Lift::Button);
   // The rules, in full, from the menu.
   LBtn(hand, "HowToPlay", "scene_how_to_play", -195, -580, 370, 110, kPanel, menu, [] {
     StateManager::LoadState(StateID::HowToPlay, nullptr);
@@ -237,12 +242,16 @@ void BuildMainMenu(eng::Scene& scene) {
   field->placeholder = LText(fieldObject, "Placeholder", "scene_promo_placeholder", 56, 0, 0, 720, 110, {1, 1, 1, 0.4f});
   field->characterLimit = 24;
   menu->Promo_Code = field;
-  LBtn(promo, "Submit", "scene_submit", 0, 150, 500, 120, kPink, menu, call(&MainMenuState::SubmitPromoCode));
+  auto submit = LBtn(promo, "Submit", "scene_submit", 0, 150, 500, 120, kPink, menu, call(&MainMenuState::SubmitPromoCode));
+  ui::DropShadowUnder(&submit.button->gameObject(), look::Lift::Button);
   menu->PromoResult = Text(promo, "PromoResult", "", 44, 0, 40, 960, 80);
   LText(promo, "ShareTitle", "scene_share_your_code", 48, 0, -120, 960, 70, kGold);
-  LBtn(promo, "ShareWide", "scene_wide_image", -250, -260, 440, 130, kBlue, menu, call(&MainMenuState::SharePromoCodeTwitter), 40);
-  LBtn(promo, "ShareSquare", "scene_square_image", 250, -260, 440, 130, kBlue, menu,
-      call(&MainMenuState::SharePromoCodeInstagram), 40);
+  auto wide = LBtn(promo, "ShareWide", "scene_wide_image", -250, -260, 440, 130, kBlue, menu,
+                   call(&MainMenuState::SharePromoCodeTwitter), 40);
+  ui::DropShadowUnder(&wide.button->gameObject(), look::Lift::Button);
+  auto square = LBtn(promo, "ShareSquare", "scene_square_image", 250, -260, 440, 130, kBlue, menu,
+                     call(&MainMenuState::SharePromoCodeInstagram), 40);
+  ui::DropShadowUnder(&square.button->gameObject(), look::Lift::Button);
   LBtn(promo, "Back", "scene_back", 0, -480, 500, 120, kPanel, menu, call(&MainMenuState::HandleBackBtn));
   menu->Pages = {home, promo};
 
@@ -287,7 +296,7 @@ void BuildHowToPlay(eng::Scene& scene) {
     eng::GameObject* page = Stretch(root->CreateChild("Rule" + std::to_string(n)));
     auto* item = page->AddComponent<RuleItem>();
     item->canvas = page->AddComponent<eng::CanvasGroup>();
-    Card(page, "Card", kPanel, {940, 1300});
+    ui::DropShadowUnder(&Card(page, "Card", kPanel, {940, 1300})->gameObject());
     Picture(page, kRulePictures[n], 0, 370, 170);
     item->TitleLabel = Text(page, "Title", "", 68, 0, 520, 880, 170, kGold);
     item->DescriptionLabel = Text(page, "Body", "", 46, 0, 60, 860, 700);
@@ -295,6 +304,7 @@ void BuildHowToPlay(eng::Scene& scene) {
     auto button = Btn(page, "Next", "", 0, -480, 600, 140, kPink, item, [itemRef] {
       if (itemRef) itemRef->OnClickedRuleBtn();
     });
+    ui::DropShadowUnder(&button.button->gameObject(), look::Lift::Button);
     item->BtnLabel = button.label;
     item->TitleKey = k[0];
     item->DescriptionKey = k[1];
@@ -305,7 +315,9 @@ void BuildHowToPlay(eng::Scene& scene) {
       screen->PrizeLabel->font = "Display";
     }
     if (n == 3) {
-      LBtn(page, "Notify", "scene_remind_me", 0, -300, 600, 120, kBlue, screen, call(&HowToPlay::OpenNotificationPrompt));
+      auto notify = LBtn(page, "Notify", "scene_remind_me", 0, -300, 600, 120, kBlue, screen,
+                         call(&HowToPlay::OpenNotificationPrompt));
+      ui::DropShadowUnder(&notify.button->gameObject(), look::Lift::Button);
     }
     screen->RulesItems.push_back(item);
     ++n;
@@ -315,8 +327,11 @@ void BuildHowToPlay(eng::Scene& scene) {
   // only shows in the full mode.
   auto onward = LBtn(root, "AfterLastPage", "instructions_button_continue", 0, -480, 600, 140, kPink, screen,
                      call(&HowToPlay::ContinueToNextRule));
+  ui::DropShadowUnder(&onward.button->gameObject(), look::Lift::Button);
   onward.button->gameObject().SetActive(false);
   screen->AfterLastPageBtn = &onward.button->gameObject();
+  // Under the card: which page of how many, following every change.
+  screen->Dots = PageDots::Build(root, screen->RulesItems, {0, -715}, eng::Color{1, 1, 1, 0.3f}, kGold);
   Btn(root, "Back", "<", -420, -850, 150, 120, kPanel, screen, call(&HowToPlay::PressedBackBtn), 60);
   auto close = Btn(root, "Close", "X", 420, 850, 130, 130, kPanel, screen, call(&HowToPlay::CloseHowToPlay), 60);
   screen->ExitBtns.push_back(&close.button->gameObject());

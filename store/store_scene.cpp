@@ -10,6 +10,7 @@
 
 #include "core/text/localization_manager.h"
 #include "core/ui/button_look.h"
+#include "core/ui/page_dots.h"
 #include "engine/ui/control_look.h"
 #include "engine/ui/shape.h"
 #include "engine/ui/button.h"
@@ -112,11 +113,12 @@ RuleItem* MakePage(StoreState* screen, const std::string& name, const char* titl
   eng::GameObject* page = Fill(screen->gameObject().CreateChild(name));
   auto* item = page->AddComponent<RuleItem>();
   item->canvas = page->AddComponent<eng::CanvasGroup>();
-  Box(page, "Card", 0, -120, 960, 1280, kCard);
+  look::AddShadow(&Box(page, "Card", 0, -120, 960, 1280, kCard)->gameObject());
   item->TitleLabel = Text(page, "Title", Term(title), 64, 0, 440, 900, 100, kGold);
   item->DescriptionLabel = Text(page, "Body", Term(body), 40, 0, 340, 880, 110);
   auto button = Btn(page, "Next", Term(next), 0, -660, 600, 130, kPink, screen,
                     Call(eng::Ref<StoreState>(screen), &StoreState::ContinueToNextPage));
+  look::AddShadow(&button.button->gameObject(), look::Lift::Button);
   item->BtnLabel = button.label;
   screen->ScreenItems.push_back(item);
   return item;
@@ -147,6 +149,7 @@ eng::Button* MoneyButton(StoreState* screen, eng::GameObject* parent, const std:
     if (handler) handler->OnPurchaseItem();
   });
   object->SetActive(true);
+  look::AddShadow(object, look::Lift::Button);
   return built.button;
 }
 
@@ -185,6 +188,7 @@ void BuildStore(eng::Scene& scene) {
   auto cookieButton = Btn(cookiePage, "CookieBtn", Term("store_buy_with_cookies"), 0, 100, 760, 150, kGold, screen,
                           Call(self, &StoreState::AttemptPurchaseWithCookies), 48);
   cookieButton.label->color = kInk;
+  look::AddShadow(&cookieButton.button->gameObject(), look::Lift::Button);
   screen->PtsBtn = cookieButton.button->gameObject().AddComponent<eng::CanvasGroup>();
   Text(cookiePage, "PriceCaption", Term("store_cookie_price"), 36, 0, -30, 760, 60);
   screen->PtsAmount = Text(cookiePage, "CookiePrice", "300", 64, 0, -110, 760, 90, kGold);
@@ -201,6 +205,8 @@ void BuildStore(eng::Scene& scene) {
   screen->IAPItemBtns.emplace_back(
       MoneyButton(screen, moneyPage, "IAPBtn1", ItemID::Consumable_1_Life, "store_iap_1", -160));
   screen->IAPItemBtns.emplace_back(cookieButton.button);
+  // Under the card: which page of how many, following every change.
+  PageDots::Build(root, screen->ScreenItems, {0, -830}, eng::Color{1, 1, 1, 0.3f}, kGold);
 
   // The result of the last purchase, under the header on every page.
   screen->StoreFailedLabel = Text(root, "StoreFailed", "", 36, 0, 520, 960, 90, kError);
