@@ -1,6 +1,7 @@
 // The "LoginScreen" scene: the create-account page with the web sign-in
 // buttons, and the verification page, laid out for a phone in portrait.
 #include "core/text/localization_manager.h"
+#include "core/ui/card_fitter.h"
 #include "core/ui/chained_input_field_handler.h"
 #include "core/ui/chained_input_field_helper.h"
 #include "core/ui/hyper_link_text.h"
@@ -32,6 +33,7 @@ constexpr Vec2 kWideButton{820, 140};
 const eng::Color kBackground{0.23f, 0.12f, 0.45f, 1};
 const eng::Color kGoogle{1, 1, 1, 1};
 const eng::Color kApple{0.05f, 0.05f, 0.08f, 1};
+const eng::Color kQuiet{1, 1, 1, 0.14f};
 
 eng::GameObject* MakePage(eng::GameObject* parent, const char* name) {
   eng::GameObject* page = parent->CreateChild(name);
@@ -120,6 +122,8 @@ void ChainCodeBoxes(eng::GameObject* page, eng::InputField* code) {
     eng::InputField* box = ui::Field(row, "Box" + std::to_string(i), "", {first + step * static_cast<float>(i), 0},
                                      {kCodeBoxWidth, kFieldSize.y});
     box->SetInteractable(false);
+    // The boxes only show the digits; they must not look switched off.
+    box->disabledColor = box->normalColor;
     box->targetGraphic->raycastTarget = false;
     if (eng::TextLabel* text = box->textComponent.get()) {
       text->alignment = TextAnchor::MiddleCenter;
@@ -180,7 +184,8 @@ void RegisterLoginScreenScene() {
     ui::Label(home, "Welcome", L::getLocalization("login_tagline"), {0, 0}, {900, 200}, 50);
 
     eng::GameObject* login = MakePage(root.object, "Login");
-    ui::DropShadowUnder(&ui::Panel(login, "Card", {0, 0}, {940, 1120}, ui::kPanel)->gameObject());
+    eng::Image* loginCard = ui::Panel(login, "Card", {0, 0}, {940, 1120}, ui::kPanel);
+    ui::DropShadowUnder(&loginCard->gameObject());
     ui::Label(login, "Header", L::getLocalization("login_create_header"), {0, 490}, {860, 90}, 56,
               TextAnchor::MiddleCenter, ui::kAccent);
     state->Login_UserName = ui::Field(login, "UserName", L::getLocalization("login_username"), {0, 360}, kFieldSize);
@@ -189,8 +194,9 @@ void RegisterLoginScreenScene() {
     state->Login_Email = ui::Field(login, "Email", L::getLocalization("login_email"), {0, 70}, kFieldSize);
     state->LoginErrorText =
         ui::Label(login, "LoginError", "", {0, -40}, {860, 80}, 34, TextAnchor::MiddleCenter, ui::kError);
-    Raised(ui::MakeButton(login, "CreateBtn", L::getLocalization("login_create_button"), {0, -150}, kWideButton,
-                          ui::kAccent, Call(screen, &LoginState::AttemptLoginAccount)));
+    eng::Button* create = Raised(ui::MakeButton(login, "CreateBtn", L::getLocalization("login_create_button"),
+                                                {0, -150}, kWideButton, ui::kAccent,
+                                                Call(screen, &LoginState::AttemptLoginAccount)));
     eng::TextLabel* orCaption = ui::Label(login, "Or", L::getLocalization("login_or"), {0, -255}, {860, 60}, 34);
     state->SignInCaption = &orCaption->gameObject();
     eng::Button* google = ui::MakeButton(login, "google", L::getLocalization("login_google"), {0, -340},
@@ -200,6 +206,9 @@ void RegisterLoginScreenScene() {
     Raised(google);
     Raised(apple);
     state->LoginBtns = {&google->gameObject(), &apple->gameObject()};
+    // Without the web sign-in buttons the card ends under the create button.
+    loginCard->gameObject().AddComponent<CardFitter>()->Contents = {
+        &create->gameObject(), &orCaption->gameObject(), &google->gameObject(), &apple->gameObject()};
     state->HomeErrorText =
         ui::Label(login, "HomeError", "", {0, -620}, {900, 110}, 34, TextAnchor::MiddleCenter, ui::kError);
     TermsLine(login);
@@ -217,7 +226,7 @@ void RegisterLoginScreenScene() {
     WatchKeys(login, email.get())->OnBackspaceInEmptyField.AddPersistentListener(state, Focus(screen, phone));
 
     eng::GameObject* verify = MakePage(root.object, "Verification");
-    ui::DropShadowUnder(&ui::Panel(verify, "Card", {0, 80}, {940, 900}, ui::kPanel)->gameObject());
+    ui::DropShadowUnder(&ui::Panel(verify, "Card", {0, 40}, {940, 980}, ui::kPanel)->gameObject());
     ui::Label(verify, "Header", L::getLocalization("login_verify_header"), {0, 440}, {860, 90}, 56,
               TextAnchor::MiddleCenter, ui::kAccent);
     ui::Label(verify, "Hint", L::getLocalization("login_verify_hint"), {0, 330}, {860, 120}, 36);
@@ -232,7 +241,8 @@ void RegisterLoginScreenScene() {
                           ui::kAccent, Call(screen, &LoginState::AttemptSubmitVerificationCode)));
     Raised(ui::MakeButton(verify, "ResendBtn", L::getLocalization("login_verify_resend"), {0, -190}, {820, 110},
                           ui::kPaper, Call(screen, &LoginState::RequestVerificationCode)));
-    ui::MakeButton(verify, "BackBtn", L::getLocalization("login_back"), {0, -310}, {820, 100}, ui::kPanel,
+    // A quiet way back: a light pill on the card, not a second card colour.
+    ui::MakeButton(verify, "BackBtn", L::getLocalization("login_back"), {0, -320}, {820, 100}, kQuiet,
                    Call(screen, &LoginState::OnBackBtnPressed), ui::kPaper);
 
     state->Pages = {home, login, verify};

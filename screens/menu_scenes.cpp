@@ -168,21 +168,22 @@ void BuildMainMenu(eng::Scene& scene) {
   // Prize, cookies and lives.
   eng::GameObject* info = Stretch(root->CreateChild("PlayerInfo"));
   menu->PlayerInfoCanvas = info->AddComponent<eng::CanvasGroup>();
-  LText(info, "PrizeTitle", "scene_grand_prize", 44, 0, 820, 900, 60, kGold)->font = "Display";
+  // All of it on the band, which runs from 96 to 768 units above the centre.
+  LText(info, "PrizeTitle", "scene_grand_prize", 44, 0, 715, 900, 60, kGold)->font = "Display";
   // The show status is polled here too, so the menu refreshes itself once
   // the backend answers; the notice says so while it does not.
   root->AddComponent<ShowEventPinger>();
   auto* notice = root->AddComponent<ShowStatusNotice>();
   notice->NoticeLabel = Text(root, "ShowStatusNotice", "", 34, 0, 900, 1000, 50);
-  menu->GrandPrizeLabel = Text(info, "GrandPrize", "$0", 110, 0, 720, 900, 140);
+  menu->GrandPrizeLabel = Text(info, "GrandPrize", "$0", 110, 0, 615, 900, 140);
   menu->GrandPrizeLabel->font = "Display";
-  LText(info, "CookiesTitle", "scene_cookies", 36, -260, 610, 400, 50)->font = "Display";
-  Picture(info, "Art/cookie.svg", -345, 610, 60);
-  menu->CookeLabel = Text(info, "Cookies", "0", 64, -260, 545, 400, 80);
+  LText(info, "CookiesTitle", "scene_cookies", 36, -260, 505, 400, 50)->font = "Display";
+  Picture(info, "Art/cookie.svg", -345, 505, 60);
+  menu->CookeLabel = Text(info, "Cookies", "0", 64, -260, 440, 400, 80);
   menu->CookeLabel->font = "Display";
-  LText(info, "LivesTitle", "scene_lives", 36, 260, 610, 400, 50)->font = "Display";
-  Picture(info, "Art/lives.svg", 190, 610, 60);
-  menu->LivesLabel = Text(info, "Lives", "0", 64, 260, 545, 400, 80);
+  LText(info, "LivesTitle", "scene_lives", 36, 260, 505, 400, 50)->font = "Display";
+  Picture(info, "Art/lives.svg", 190, 505, 60);
+  menu->LivesLabel = Text(info, "Lives", "0", 64, 260, 440, 400, 80);
   menu->LivesLabel->font = "Display";
 
   eng::Ref<MainMenuState> self(menu);
@@ -195,15 +196,16 @@ void BuildMainMenu(eng::Scene& scene) {
   // The home page.
   eng::GameObject* home = Stretch(root->CreateChild("HomePage"));
   home->AddComponent<eng::CanvasGroup>();
-  menu->HubMsgLabel = Text(home, "HubMessage", "", 44, 0, 400, 960, 140);
-  menu->InLabel = Text(home, "InLabel", "", 52, 0, 250, 960, 80);  // white: gold is too faint on the band
-  menu->EventLabel = Text(home, "EventLabel", "", 40, 0, 180, 960, 60);
+  menu->HubMsgLabel = Text(home, "HubMessage", "", 44, 0, 320, 960, 140);
+  menu->InLabel = Text(home, "InLabel", "", 52, 0, 210, 960, 70);  // white: gold is too faint on the band
+  menu->EventLabel = Text(home, "EventLabel", "", 40, 0, 145, 960, 60);
   // The menu only shows or hides this label; the time left to the show is
   // written by a clock on it.
   auto* showClock = menu->EventLabel->gameObject().AddComponent<EventTimerHandler>();
   showClock->TimerLabel = menu->EventLabel;
   showClock->TimerFormat = "dd\\:hh\\:mm\\:ss";
-  auto toShow = LBtn(home, "ContinueToEvent", "scene_go_to_show", 0, 40, 760, 150, kGold, menu,
+  // Clear of the band's lower edge.
+  auto toShow = LBtn(home, "ContinueToEvent", "scene_go_to_show", 0, -5, 760, 130, kGold, menu,
                      call(&MainMenuState::ContinueToEvent), 56);
   ui::DropShadowUnder(&toShow.button->gameObject(), look::Lift::Button);
   eng::GameObject* hand = Stretch(home->CreateChild("HandButtons"));
@@ -234,25 +236,36 @@ void BuildMainMenu(eng::Scene& scene) {
   // The promo page.
   eng::GameObject* promo = Stretch(root->CreateChild("PromoAndShare"));
   promo->AddComponent<eng::CanvasGroup>();
-  LText(promo, "PromoTitle", "scene_promo_title", 50, 0, 430, 960, 120, kGold);
-  eng::GameObject* fieldObject = At(promo->CreateChild("PromoField"), 0, 300, 760, 120);
-  fieldObject->AddComponent<eng::Image>()->color = kPanel;
+  LText(promo, "PromoTitle", "scene_promo_title", 50, 0, 320, 960, 120, kGold);
+  eng::GameObject* fieldObject = At(promo->CreateChild("PromoField"), 0, 180, 760, 120);
+  auto* fieldBack = fieldObject->AddComponent<eng::ShapeImage>();
+  fieldBack->style.radius = 24;
+  fieldBack->style.borderWidth = 3;
+  // The fill and the border in the style: the image's colour would dim both.
+  fieldBack->style.color = {255, 255, 255, 31};
+  fieldBack->style.borderColor = {255, 255, 255, 110};
   auto* field = fieldObject->AddComponent<eng::InputField>();
+  field->targetGraphic = fieldBack;
   field->textComponent = Text(fieldObject, "Text", "", 56, 0, 0, 720, 110);
-  field->placeholder = LText(fieldObject, "Placeholder", "scene_promo_placeholder", 56, 0, 0, 720, 110, {1, 1, 1, 0.4f});
+  field->placeholder = LText(fieldObject, "Placeholder", "scene_promo_placeholder", 56, 0, 0, 720, 110, {1, 1, 1, 0.6f});
   field->characterLimit = 24;
+  auto* decor = fieldObject->AddComponent<eng::InputFieldDecor>();
+  decor->field = field;
+  decor->caretColor = eng::Color::White();
+  decor->ringColor = kGold;
+  decor->ringRadius = 24;
   menu->Promo_Code = field;
-  auto submit = LBtn(promo, "Submit", "scene_submit", 0, 150, 500, 120, kPink, menu, call(&MainMenuState::SubmitPromoCode));
+  auto submit = LBtn(promo, "Submit", "scene_submit", 0, 40, 500, 120, kPink, menu, call(&MainMenuState::SubmitPromoCode));
   ui::DropShadowUnder(&submit.button->gameObject(), look::Lift::Button);
-  menu->PromoResult = Text(promo, "PromoResult", "", 44, 0, 40, 960, 80);
-  LText(promo, "ShareTitle", "scene_share_your_code", 48, 0, -120, 960, 70, kGold);
-  auto wide = LBtn(promo, "ShareWide", "scene_wide_image", -250, -260, 440, 130, kBlue, menu,
+  menu->PromoResult = Text(promo, "PromoResult", "", 44, 0, -60, 960, 80);
+  LText(promo, "ShareTitle", "scene_share_your_code", 48, 0, -190, 960, 70, kGold);
+  auto wide = LBtn(promo, "ShareWide", "scene_wide_image", -250, -320, 440, 130, kBlue, menu,
                    call(&MainMenuState::SharePromoCodeTwitter), 40);
   ui::DropShadowUnder(&wide.button->gameObject(), look::Lift::Button);
-  auto square = LBtn(promo, "ShareSquare", "scene_square_image", 250, -260, 440, 130, kBlue, menu,
+  auto square = LBtn(promo, "ShareSquare", "scene_square_image", 250, -320, 440, 130, kBlue, menu,
                      call(&MainMenuState::SharePromoCodeInstagram), 40);
   ui::DropShadowUnder(&square.button->gameObject(), look::Lift::Button);
-  LBtn(promo, "Back", "scene_back", 0, -480, 500, 120, kPanel, menu, call(&MainMenuState::HandleBackBtn));
+  LBtn(promo, "Back", "scene_back", 0, -520, 500, 120, kPanel, menu, call(&MainMenuState::HandleBackBtn));
   menu->Pages = {home, promo};
 
   // The news ticker along the bottom of the home page, and the sponsor's
@@ -296,10 +309,11 @@ void BuildHowToPlay(eng::Scene& scene) {
     eng::GameObject* page = Stretch(root->CreateChild("Rule" + std::to_string(n)));
     auto* item = page->AddComponent<RuleItem>();
     item->canvas = page->AddComponent<eng::CanvasGroup>();
-    ui::DropShadowUnder(&Card(page, "Card", kPanel, {940, 1300})->gameObject());
-    Picture(page, kRulePictures[n], 0, 370, 170);
-    item->TitleLabel = Text(page, "Title", "", 68, 0, 520, 880, 170, kGold);
-    item->DescriptionLabel = Text(page, "Body", "", 46, 0, 60, 860, 700);
+    ui::DropShadowUnder(&Card(page, "Card", kPanel, {940, 1340})->gameObject());
+    // The title may take two lines (Spanish does), so the picture sits clear under it.
+    Picture(page, kRulePictures[n], 0, 340, 170);
+    item->TitleLabel = Text(page, "Title", "", 68, 0, 545, 880, 170, kGold);
+    item->DescriptionLabel = Text(page, "Body", "", 46, 0, 20, 860, 540);
     eng::Ref<RuleItem> itemRef(item);
     auto button = Btn(page, "Next", "", 0, -480, 600, 140, kPink, item, [itemRef] {
       if (itemRef) itemRef->OnClickedRuleBtn();
@@ -331,7 +345,7 @@ void BuildHowToPlay(eng::Scene& scene) {
   onward.button->gameObject().SetActive(false);
   screen->AfterLastPageBtn = &onward.button->gameObject();
   // Under the card: which page of how many, following every change.
-  screen->Dots = PageDots::Build(root, screen->RulesItems, {0, -715}, eng::Color{1, 1, 1, 0.3f}, kGold);
+  screen->Dots = PageDots::Build(root, screen->RulesItems, {0, -735}, eng::Color{1, 1, 1, 0.3f}, kGold);
   Btn(root, "Back", "<", -420, -850, 150, 120, kPanel, screen, call(&HowToPlay::PressedBackBtn), 60);
   auto close = Btn(root, "Close", "X", 420, 850, 130, 130, kPanel, screen, call(&HowToPlay::CloseHowToPlay), 60);
   screen->ExitBtns.push_back(&close.button->gameObject());

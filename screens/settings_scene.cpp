@@ -103,7 +103,8 @@ void BuildSettings(eng::Scene& scene) {
                     Call(screen, &SettingsState::OpenDeleteAccount), ui::kPaper));
 
   // A few hints, one after another, under the buttons.
-  eng::TextLabel* hint = ui::Label(root.object, "Hint", "", {0, -380}, {860, 160}, 40, TextAnchor::MiddleCenter,
+  // As wide as the buttons, so a two-line hint breaks evenly.
+  eng::TextLabel* hint = ui::Label(root.object, "Hint", "", {0, -380}, {kWide.x, 160}, 40, TextAnchor::MiddleCenter,
                                    ui::kPaper);
   auto* hints = hint->gameObject().AddComponent<LocalizeUITrigger>();
   hints->TMPLabel = hint;

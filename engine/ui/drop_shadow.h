@@ -15,11 +15,16 @@ class GameObject;
 // caster among its siblings (so it is painted first, under it). It shows
 // only while the caster is active in the hierarchy, and fades with the
 // caster's own canvas group, so a hidden or dimmed button takes its shadow
-// with it. It never catches a press. The picture is rasterised once per
-// drawn size and then only blitted. Main thread only.
+// with it; a caster that is moved or resized takes it along by the next
+// frame. It never catches a press. The picture is rasterised once per drawn
+// size and then only blitted. Main thread only.
 class DropShadow : public PaintedGraphic {
  public:
   Ref<GameObject> caster;
+  // Canvas units: how far the shadow spreads past the caster's edges, and
+  // how far it falls below it.
+  float blur = 0;
+  float offset = 0;
   // Drawn in `color` (and its alpha); the style's colour stays white.
   ShapeStyle style;
 
@@ -32,7 +37,13 @@ class DropShadow : public PaintedGraphic {
   void Paint(DrawList& target, const Quad& quad, const DrawOptions& options) const override;
   int rasterCount() const { return mArt.rasterCount(); }
 
+ protected:
+  void Update() override { Follow(); }
+
  private:
+  // Places the shadow under the caster; sets nothing when it is there already.
+  void Follow();
+
   ShapeArt mArt;
 };
 
