@@ -64,7 +64,7 @@ void BuildSettings(eng::Scene& scene) {
   backdrop->raycastTarget = false;
   ui::Localized(ui::Label(root.object, "Title", "", {0, 800}, {800, 120}, 80, TextAnchor::MiddleCenter, ui::kAccent),
                 "settings_title");
-  ui::MakeButton(root.object, "Close", "X", {440, 850}, {130, 130}, ui::kPanel, Call(screen, &SettingsState::CloseSettings),
+  ui::MakeButton(root.object, "Close", "X", {420, 850}, {130, 130}, ui::kPanel, Call(screen, &SettingsState::CloseSettings),
                  ui::kPaper);
 
   // The language.

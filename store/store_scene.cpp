@@ -207,13 +207,13 @@ void BuildStore(eng::Scene& scene) {
   RuleItem* money = MakePage(screen, "MoneyPage", "store_page_money_title", "store_page_money_body",
                              "store_button_done");
   eng::GameObject* moneyPage = &money->gameObject();
-  Picture(moneyPage, "Art/lives.svg", 0, 150, 180);
+  Picture(moneyPage, "Art/lives.svg", 0, 170, 180);
   screen->IAPItemBtns.emplace_back(
-      MoneyButton(screen, moneyPage, "IAPBtn3", ItemID::Consumable_3_Lives, "store_iap_3", -20));
+      MoneyButton(screen, moneyPage, "IAPBtn3", ItemID::Consumable_3_Lives, "store_iap_3", -40));
   screen->IAPItemBtns.emplace_back(
-      MoneyButton(screen, moneyPage, "IAPBtn2", ItemID::Consumable_2_Lives, "store_iap_2", -180));
+      MoneyButton(screen, moneyPage, "IAPBtn2", ItemID::Consumable_2_Lives, "store_iap_2", -200));
   screen->IAPItemBtns.emplace_back(
-      MoneyButton(screen, moneyPage, "IAPBtn1", ItemID::Consumable_1_Life, "store_iap_1", -340));
+      MoneyButton(screen, moneyPage, "IAPBtn1", ItemID::Consumable_1_Life, "store_iap_1", -360));
   screen->IAPItemBtns.emplace_back(cookieButton.button);
   // Under the card: which page of how many, following every change.
   PageDots::Build(root, screen->ScreenItems, {0, -830}, eng::Color{1, 1, 1, 0.3f}, kGold);
