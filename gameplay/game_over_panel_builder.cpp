@@ -154,8 +154,12 @@ void AddCelebration(eng::GameObject* page, GameOverHandler* handler, float y) {
     burst->count = kConfettiPerColour;
     burst->color = colour;
     burst->size = 18;
-    burst->speed = 900;
-    burst->speedSpread = 0.7f;
+    burst->speed = 1400;
+    burst->speedJitter = 0.75f;
+    burst->sizeJitter = 0.4f;
+    burst->spin = 540;
+    burst->drift = {0, 350};
+    burst->holdShare = 0.6f;
     burst->gravity = {0, -1500};
     burst->lifetime = 1.8f;
     burst->playOnStart = false;

@@ -18,6 +18,12 @@ namespace {
 constexpr float kCountdownFontSize = 300;
 constexpr float kPromptFontSize = 64;
 constexpr eng::Color kOverlayDim{0, 0, 0, 0.55f};
+constexpr eng::Vec2 kConnectingSize{820, 170};
+constexpr float kConnectingRadius = 85;
+constexpr eng::Rgba8 kConnectingTop{46, 28, 88, 245};
+constexpr eng::Rgba8 kConnectingBottom{28, 17, 58, 245};
+constexpr eng::Rgba8 kConnectingBorder{255, 255, 255, 70};
+constexpr float kConnectingBorderWidth = 4;
 
 // The focus tracker as the countdown overlay uses it.
 FocusLink BindFocus(OSFocusHandler* focus) {
@@ -60,6 +66,19 @@ eng::TextLabel* Label(eng::GameObject* o, const std::string& text, float fontSiz
   return label;
 }
 
+eng::Shape* Card(eng::GameObject* o, float radius, eng::Rgba8 top, eng::Rgba8 bottom, float borderWidth,
+                 eng::Rgba8 border) {
+  auto* card = o->AddComponent<eng::Shape>();
+  card->raycastTarget = false;
+  card->style.radius = radius;
+  card->style.fill = top == bottom ? eng::ShapeStyle::Fill::Solid : eng::ShapeStyle::Fill::Vertical;
+  card->style.color = top;
+  card->style.color2 = bottom;
+  card->style.borderWidth = borderWidth;
+  card->style.borderColor = border;
+  return card;
+}
+
 PlaceFingerNowHandler* BuildPlaceFingerCountdown(eng::GameObject* root, OSFocusHandler* focus) {
   eng::GameObject* overlay = root->CreateChild("PlaceFingerNow");
   overlay->rectTransform().StretchToParent();
@@ -81,8 +100,10 @@ PlaceFingerNowHandler* BuildPlaceFingerCountdown(eng::GameObject* root, OSFocusH
 }
 
 eng::GameObject* BuildConnectingLabel(eng::GameObject* root) {
-  eng::GameObject* connecting = Place(root, "ConnectingLabel", {0.5f, 0.5f}, {0, 0}, {960, 160});
-  Label(connecting, LocalizationManager::getLocalization("gameplay_connecting"), kPromptFontSize,
+  eng::GameObject* connecting = Place(root, "ConnectingLabel", {0.5f, 0.5f}, {0, 0}, kConnectingSize);
+  Card(connecting, kConnectingRadius, kConnectingTop, kConnectingBottom, kConnectingBorderWidth, kConnectingBorder);
+  eng::GameObject* line = Place(connecting, "Text", {0.5f, 0.5f}, {0, 0}, kConnectingSize - eng::Vec2{80, 20});
+  Label(line, LocalizationManager::getLocalization("gameplay_connecting"), kPromptFontSize,
         eng::TextAnchor::MiddleCenter);
   connecting->SetActive(false);
   return connecting;

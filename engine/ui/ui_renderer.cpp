@@ -3,8 +3,10 @@
 #include "engine/ui/ui_renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
+#include <numbers>
 #include <optional>
 #include <vector>
 
@@ -18,6 +20,7 @@
 #include "engine/ui/painted_graphic.h"
 #include "engine/base/log.h"
 #include "engine/ui/particle_burst.h"
+#include "engine/ui/rect_mask.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/ui/rendered_text.h"
 #include "engine/ui/rich_text.h"
@@ -343,7 +346,7 @@ void DrawLabel(const TextLabel& label, DrawList& target, const Projection& proje
     std::vector<SharedTexture> atlas;
     atlas.reserve(label.spriteArt.size());
     for (const std::string& path : label.spriteArt) {
-      atlas.push_back(VectorArt::Picture(path, style.fontSize, style.fontSize));
+      atlas.push_back(VectorArt::SharedPicture(path, style.fontSize, style.fontSize));
     }
     cache.text->SetSpriteAtlas(std::move(atlas));
   }
@@ -369,25 +372,50 @@ void DrawLabel(const TextLabel& label, DrawList& target, const Projection& proje
 
 void DrawParticles(const ParticleBurst& burst, DrawList& target, const Projection& project, float alpha) {
   const RectTransform& rt = burst.gameObject().rectTransform();
-  const float half = burst.size / 2;
   for (const auto& p : burst.particles()) {
-    const float life = burst.lifetime > 0 ? std::clamp(1 - p.age / burst.lifetime, 0.0f, 1.0f) : 0;
-    const Rect r{p.position.x - half, p.position.y - half, burst.size, burst.size};
-    const Quad quad = QuadOf(WorldCornersOfLocal(rt, r), project);
     DrawOptions options;
     options.tint = ToRgba8(Color{p.color.r, p.color.g, p.color.b, 1});
-    options.alpha = p.color.a * life * alpha;
+    options.alpha = p.color.a * alpha;
     if (options.alpha <= 0) continue;
-    if (burst.sprite && burst.sprite->texture) {
-      target.DrawTexture(*burst.sprite->texture, quad, options);
+    const float half = burst.size * p.scale / 2;
+    if (half <= 0) continue;
+    // The particle's square, turned about its centre, in the same corner
+    // order as a rectangle's (bottom-left, top-left, top-right, bottom-right).
+    const float rad = p.rotation * (std::numbers::pi_v<float> / 180);
+    const float c = std::cos(rad) * half;
+    const float s = std::sin(rad) * half;
+    const Vec2 at = p.position;
+    const std::array<Vec3, 4> corners{rt.TransformPoint(Vec3{at.x - c + s, at.y - s - c, 0}),
+                                      rt.TransformPoint(Vec3{at.x - c - s, at.y - s + c, 0}),
+                                      rt.TransformPoint(Vec3{at.x + c - s, at.y + s + c, 0}),
+                                      rt.TransformPoint(Vec3{at.x + c + s, at.y + s - c, 0})};
+    const Quad quad = QuadOf(corners, project);
+    if (const Sprite* sprite = burst.SpriteOf(p)) {
+      target.DrawTexture(*sprite->texture, quad, options);
     } else {
       target.FillQuad(quad, Rgba8{255, 255, 255, 255}, options);
     }
   }
 }
 
+// The target pixels a mask's rectangle covers (its projected bounds).
+RectI MaskArea(const RectTransform& rt, const Projection& project) {
+  const Quad quad = QuadOf(rt.GetWorldCorners(), project);
+  float x0 = quad.corners[0].x, x1 = x0, y0 = quad.corners[0].y, y1 = y0;
+  for (const PointF& p : quad.corners) {
+    x0 = std::min(x0, p.x);
+    x1 = std::max(x1, p.x);
+    y0 = std::min(y0, p.y);
+    y1 = std::max(y1, p.y);
+  }
+  const int left = static_cast<int>(std::lround(x0)), top = static_cast<int>(std::lround(y0));
+  return RectI{left, top, std::max(0, static_cast<int>(std::lround(x1)) - left),
+               std::max(0, static_cast<int>(std::lround(y1)) - top)};
+}
+
 void DrawTree(const GameObject& object, DrawList& target, const Projection& project) {
   if (!object.activeSelf()) return;
+  bool masked = false;
   bool alphaKnown = false;
   float alpha = 1;
   for (int i = 0; i < object.componentCount(); ++i) {
@@ -411,9 +439,13 @@ void DrawTree(const GameObject& object, DrawList& target, const Projection& proj
       DrawLabel(*label, target, project, 1);
     } else if (auto* burst = dynamic_cast<const ParticleBurst*>(c)) {
       DrawParticles(*burst, target, project, alpha);
+    } else if (dynamic_cast<const RectMask*>(c)) {
+      masked = true;
     }
   }
+  if (masked) target.PushClip(MaskArea(object.rectTransform(), project));
   for (int i = 0; i < object.childCount(); ++i) DrawTree(*object.child(i), target, project);
+  if (masked) target.PopClip();
 }
 
 Projection ProjectionFor(const Camera* camera, int width, int height) {
