@@ -39,7 +39,9 @@ constexpr float kWellRadius = 40;
 // The display face's digits, set on a fixed advance so the countdown does
 // not jiggle as it runs (canvas units at kCountDownSize).
 constexpr int kCountDownDigitAdvance = 66;
-const eng::Color kBackdropColor{0.03f, 0.02f, 0.08f, 0.82f};
+// Opaque once faded in: the page replaces the play field, whose labels
+// would otherwise read dimmed through it.
+const eng::Color kBackdropColor{0.03f, 0.02f, 0.08f, 1};
 const eng::Color kGold{0.98f, 0.78f, 0.20f, 1};
 const eng::Color kBuyBackColor{0.98f, 0.73f, 0.16f, 1};
 const eng::Color kQuietButtonColor{0.33f, 0.29f, 0.52f, 1};
