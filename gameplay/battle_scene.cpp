@@ -246,44 +246,21 @@ BattleState* BuildBattleScene(eng::Scene& scene, const GameSceneLinks& links) {
   GameObject* gridCard = Place(grid, "GridCard", {0.5f, 0.5f}, {0, 0}, kGridCard);
   Card(gridCard, kHeaderRadius, kGridTop, kGridBottom, 3, kGridBorder);
   GameObject* nodes = Place(grid, "Nodes", {0.5f, 0.5f}, {0, 0}, {0, 0});
-  GameObject* items = Place(grid, "Items", {0.5f, 0.5f}, {0, 0}, {0, 0});
+  GameObject* items = play_field::BuildItemsField(grid, kGridArea);
   NetworkFingerRenderer* renderer = AddOpponentFinger(grid);
   GameObject* finger = eng::Resources::Instantiate(gameplay_templates::kFinger, grid);
   auto* tracker = finger->GetComponent<FingerTracker>();
   tracker->RecordFingerInput = true;
 
-  auto* gridNodes = systems->AddComponent<NodeSpawner>();
-  gridNodes->PositionParent = nodes;
-  gridNodes->PosPrefab = [](eng::World&, GameObject* parent) {
-    return eng::Resources::Instantiate(gameplay_templates::kNode, parent);
-  };
-  gridNodes->highlightCurve = eng::AnimationCurve::EaseInOut(0, 0, 1, 1);
-  gridNodes->ItemWarningCurve = eng::AnimationCurve::EaseInOut(0, 0, 1, 1);
-  gridNodes->IdleColor = kIdleNode;
+  NodeSpawner* gridNodes = play_field::BuildNodeSpawner(systems, nodes, kIdleNode);
   // Nodes near the player's finger take its colour, near the opponent's the
   // opponent's, and a blend between them.
   gridNodes->PlayerGradient->SetKeys({{kOwnColour, 0}, {kOpponentColour, 1}}, {{1, 0}, {1, 1}});
 
   // No spare life in a battle: the hearts stay empty.
   GameObject* hearts = Place(root, "Hearts", {0.5f, 0}, {0, 150}, {0, 0});
-  auto* lives = systems->AddComponent<LifeHandler>();
-  lives->FingerInput = tracker;
-  lives->LifeIconParent = hearts;
-  lives->LifeIconPrefab = [](eng::World&, GameObject* parent) {
-    return eng::Resources::Instantiate(gameplay_templates::kHeart, parent);
-  };
-  lives->IsMainEvent = false;
-  lives->ShowDeathAnimation = true;
-
-  auto* spawner = systems->AddComponent<ItemSpawner>();
-  spawner->ItemParent = items;
-  spawner->LifeManager = lives;
-  spawner->NodeSpawner = gridNodes;
-  spawner->FingerInput = tracker;
-  spawner->GameplayHandler = screen;
-  auto* itemManager = systems->AddComponent<ItemManager>();
-  itemManager->Spawner = spawner;
-  itemManager->IsEventPage = false;
+  LifeHandler* lives = play_field::BuildLives(systems, hearts, tracker, false);
+  ItemManager* itemManager = play_field::BuildItemSpawning(systems, items, lives, gridNodes, tracker, screen, false);
 
   auto* link = systems->AddComponent<NetworkFingerTracker>();
   link->PlayerInput = tracker;

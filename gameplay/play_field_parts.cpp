@@ -8,8 +8,15 @@
 #include "core/time/osfocus_handler.h"
 #include "engine/base/animation_curve.h"
 #include "engine/scene/ref.h"
+#include "engine/scene/resources.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/rect_mask.h"
+#include "gameplay/game_state.h"
 #include "gameplay/gameplay_templates.h"
+#include "gameplay/item_manager.h"
+#include "gameplay/item_spawner.h"
+#include "gameplay/life_handler.h"
+#include "gameplay/node_spawner.h"
 #include "gameplay/place_finger_now_handler.h"
 
 namespace play_field {
@@ -43,6 +50,50 @@ FocusLink BindFocus(OSFocusHandler* focus) {
 }
 
 }  // namespace
+
+eng::GameObject* BuildItemsField(eng::GameObject* grid, eng::Vec2 area) {
+  eng::GameObject* field = Place(grid, "ItemsField", {0.5f, 0.5f}, {0, 0}, area);
+  field->AddComponent<eng::RectMask>();
+  return Place(field, "Items", {0.5f, 0.5f}, {0, 0}, {0, 0});
+}
+
+NodeSpawner* BuildNodeSpawner(eng::GameObject* systems, eng::GameObject* nodes, eng::Color idleColor) {
+  auto* spawner = systems->AddComponent<NodeSpawner>();
+  spawner->PositionParent = nodes;
+  spawner->PosPrefab = [](eng::World&, eng::GameObject* parent) {
+    return eng::Resources::Instantiate(gameplay_templates::kNode, parent);
+  };
+  spawner->highlightCurve = eng::AnimationCurve::EaseInOut(0, 0, 1, 1);
+  spawner->ItemWarningCurve = eng::AnimationCurve{{0, 0.4f, 0, 0}, {0.5f, 1, 0, 0}, {1, 0.4f, 0, 0}};
+  spawner->IdleColor = idleColor;
+  return spawner;
+}
+
+LifeHandler* BuildLives(eng::GameObject* systems, eng::GameObject* hearts, FingerTracker* tracker, bool isMainEvent) {
+  auto* lives = systems->AddComponent<LifeHandler>();
+  lives->FingerInput = tracker;
+  lives->LifeIconParent = hearts;
+  lives->LifeIconPrefab = [](eng::World&, eng::GameObject* parent) {
+    return eng::Resources::Instantiate(gameplay_templates::kHeart, parent);
+  };
+  lives->IsMainEvent = isMainEvent;
+  lives->ShowDeathAnimation = true;
+  return lives;
+}
+
+ItemManager* BuildItemSpawning(eng::GameObject* systems, eng::GameObject* items, LifeHandler* lives,
+                               NodeSpawner* nodes, FingerTracker* tracker, GameState* screen, bool isEventPage) {
+  auto* spawner = systems->AddComponent<ItemSpawner>();
+  spawner->ItemParent = items;
+  spawner->LifeManager = lives;
+  spawner->NodeSpawner = nodes;
+  spawner->FingerInput = tracker;
+  spawner->GameplayHandler = screen;
+  auto* itemManager = systems->AddComponent<ItemManager>();
+  itemManager->Spawner = spawner;
+  itemManager->IsEventPage = isEventPage;
+  return itemManager;
+}
 
 eng::GameObject* Place(eng::GameObject* parent, const char* name, eng::Vec2 anchor, eng::Vec2 position,
                        eng::Vec2 size) {
