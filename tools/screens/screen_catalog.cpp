@@ -32,6 +32,7 @@
 #include "engine/ui/ui_system.h"
 #include "gameplay/game_over_handler.h"
 #include "gameplay/game_state.h"
+#include "gameplay/item_spawner.h"
 #include "gameplay/lobby_type.h"
 #include "gameplay/node_spawner.h"
 #include "screens/delete_account_state.h"
@@ -139,6 +140,10 @@ bool BattlePlaying(eng::TestHost& host, std::string* why) {
     if (eng::Canvas* top = const_cast<eng::Canvas*>(canvas)->rootCanvas()) camera = top->eventCamera();
   }
   const eng::Vec2 at = eng::RectTransformUtility::WorldToScreenPoint(camera, (corners[0] + corners[2]) * 0.5f);
+  // No item turns up in the shot: where one lands, and under which finger,
+  // is chance, and the shot must look the same on every run. The items' own
+  // look is drawn by the play-field test.
+  ItemSpawner::SetRandomSpawnTime(1e6f, 1e6f);
   eng::Input::InjectTouch(0, eng::TouchPhase::Began, at);
   const auto end = Clock::now() + kDeadline;
   while (Clock::now() < end) {
@@ -255,6 +260,7 @@ ShotSession::ShotSession(std::string backendBin, std::string folder) : mImpl(std
 }
 
 ShotSession::~ShotSession() {
+  ItemSpawner::SetRandomSpawnTime(ItemSpawner::kDefaultMinSpawnDuration, ItemSpawner::kDefaultMaxSpawnDuration);
   if (mHost) {
     eng::PurchaseSheet::Uninstall();
     eng::Input::Reset();
@@ -312,6 +318,7 @@ bool ShotSession::Open(const Shot& shot, const Language& language, int width, in
                        bool draw) {
   std::string ignored;
   if (why == nullptr) why = &ignored;
+  ItemSpawner::SetRandomSpawnTime(ItemSpawner::kDefaultMinSpawnDuration, ItemSpawner::kDefaultMaxSpawnDuration);
   if (mHost) {
     eng::PurchaseSheet::Uninstall();
     eng::Input::Reset();
