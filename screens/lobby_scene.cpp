@@ -10,7 +10,6 @@
 #include "core/time/event_timer_handler.h"
 #include "core/time/show_event_pinger.h"
 #include "core/ui/max_content_sizer.h"
-#include "core/ui/radial_mask_generator.h"
 #include "engine/ui/content_size_fitter.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/layout_element.h"
@@ -21,6 +20,7 @@
 #include "engine/render/texture.h"
 #include "engine/scene/world.h"
 #include "screens/lobby_bg_animator.h"
+#include "screens/lobby_bg_glow.h"
 #include "screens/lobby_state.h"
 #include "screens/screen_scenes.h"
 #include "screens/ui_factory.h"
@@ -37,6 +37,11 @@ const eng::Color kBackground{0.30f, 0.10f, 0.42f, 1};
 constexpr float kBubbleWidth = 1000;
 constexpr int kMessageMaxWidth = 740;
 constexpr float kPortraitSize = 130;
+constexpr float kGlowSize = 720;
+// The glows' full alpha, the steps it is drawn in, and one breath in seconds.
+constexpr float kGlowStrength = 0.5f;
+constexpr float kGlowSteps = 24;
+constexpr float kGlowBreath = 6;
 
 // A round face in the speaker's colour: a simple drawn portrait.
 eng::SpriteHandle DrawPortrait(const std::string& name, eng::Rgba8 skin, eng::Rgba8 hair) {
@@ -194,26 +199,38 @@ eng::GameObject* MakePage(eng::GameObject* parent, const char* name) {
   return page;
 }
 
+// Three soft glows breathe in turn behind the chat and the store button. Slow
+// and drawn in steps (see LobbyBgGlow), so an idle lobby redraws a glow a
+// few times a second instead of the whole screen every frame.
 void BuildBackground(eng::GameObject* root) {
   eng::Image* backdrop = ui::Panel(root, "Backdrop", {0, 0}, {1080, 1920}, kBackground);
   ui::Stretch(&backdrop->gameObject());
   auto* animator = root->AddComponent<LobbyBgAnimator>();
-  auto* masks = root->AddComponent<RadialMaskGenerator>();
-  const Vec2 centres[] = {{-320, 620}, {360, 80}, {-260, -620}};
-  const float delays[] = {0, 0.8f, 1.6f};
+  struct Glow {
+    Vec2 centre;
+    eng::Rgba8 colour;
+  };
+  const Glow glows[] = {{{330, 60}, {242, 115, 217, 255}},
+                        {{-330, -400}, {150, 110, 255, 255}},
+                        {{280, -780}, {255, 120, 170, 255}}};
   for (int i = 0; i < 3; ++i) {
-    eng::Image* glow = ui::Panel(root, "Glow" + std::to_string(i), centres[i], {720, 720},
-                                 eng::Color{0.95f, 0.45f, 0.85f, 0.5f});
-    auto* group = glow->gameObject().AddComponent<eng::CanvasGroup>();
-    masks->MaskHolder.emplace_back(glow);
+    eng::GameObject* object = ui::Box(root, "Glow" + std::to_string(i), glows[i].centre, {kGlowSize, kGlowSize});
+    auto* glow = object->AddComponent<LobbyBgGlow>();
+    glow->color = eng::Color{1, 1, 1, kGlowStrength};
+    glow->style.kind = eng::ShapeStyle::Kind::Ellipse;
+    glow->style.fill = eng::ShapeStyle::Fill::Radial;
+    glow->style.color = glows[i].colour;
+    glow->style.color2 = eng::Rgba8{glows[i].colour.r, glows[i].colour.g, glows[i].colour.b, 0};
+    glow->alphaStep = kGlowStrength / kGlowSteps;
+    auto* group = object->AddComponent<eng::CanvasGroup>();
+    group->blocksRaycasts = false;
     LobbyBgObject entry;
     entry.imageCanvas = group;
-    entry.delay = delays[i];
-    entry.duration = 2.4f;
+    entry.delay = kGlowBreath * static_cast<float>(i) / 3;
+    entry.duration = kGlowBreath;
     entry.loopCurve = eng::AnimationCurve({{0, 0, 0, 0}, {0.5f, 1, 0, 0}, {1, 0, 0, 0}});
     animator->AnimatedRadials.push_back(entry);
   }
-  masks->triggerOnStart = false;
 }
 
 }  // namespace
@@ -240,7 +257,6 @@ void RegisterLobbyScene() {
     root.object->AddComponent<ShowEventPinger>();
     const eng::Ref<LobbyState> screen(state);
     BuildBackground(root.object);
-    if (auto* masks = root.object->GetComponent<RadialMaskGenerator>()) masks->GenerateTexture();
 
     // The chat column, under the header so scrolled bubbles pass beneath it.
     eng::GameObject* chatArea = ui::Box(root.object, "ChatArea", {0, -235}, {1080, 1210});
