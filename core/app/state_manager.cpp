@@ -112,7 +112,10 @@ eng::Routine StateManager::LoadScene(StateID state, StateConfigPtr config) {
   const std::string sceneName = scene != sStateScenes.end() ? scene->second : StateIDName(state);
   eng::Log::Info("Attempting to load state: " + sceneName);
   loader->SceneName = sceneName;
-  StartRoutine(loader->Load());
+  const eng::RoutineHandle load = StartRoutine(loader->Load());
+  // The screen starts in the frame its scene was loaded in: waiting for the
+  // loader's routine wakes this one as soon as it ends, not a frame later.
+  if (loader && loader->State == LoadStatus::Loading) co_await load;
   while (loader && loader->State == LoadStatus::Loading) co_await eng::NextFrame();
 
   if (loader && loader->State == LoadStatus::Loaded && loader->TargetComponent) {

@@ -196,11 +196,6 @@ const std::map<std::string, Applier>& Appliers() {
   return table;
 }
 
-std::string LoggedValue(const std::string& key, const eng::Json& value) {
-  if (IsCredentialKey(key)) return kRedactedValue;
-  return RedactJsonCredentialKeys(value);
-}
-
 // The "settings" member is logged by the payload loop and again by
 // SetEventSettingsInfo; the second line reuses the first's masked text.
 struct MaskedMember {
@@ -305,23 +300,39 @@ void PlayerDataManager::SetPlayerStatsFromJson(const eng::Json& payload) {
   }
   const auto& appliers = Appliers();
   // The payload line is put together from the members' masked texts, so no
-  // value is masked twice.
+  // value is masked twice. Saved credentials are masked by the log itself in
+  // every line (the store registers them with it when it saves them); here
+  // only the values under credential keys are left out.
   std::string logged = "{";
+  std::string line;
   for (auto it = payload.begin(); it != payload.end(); ++it) {
     const std::string& key = it.key();
-    const std::string shownKey = RedactCredentialsInText(key);
-    const std::string shown = LoggedValue(key, it.value());
-    sLastMasked = {&it.value(), shown};
+    const std::string shownKey = RedactLoosePairs(key);
+    const bool credential = IsCredentialKey(key);
+    const std::string shown = credential ? std::string(kRedactedValue) : RedactJsonCredentialKeys(it.value());
     if (logged.size() > 1) logged += ',';
-    logged += eng::json::Dump(eng::Json(shownKey));
+    eng::json::AppendQuoted(logged, shownKey);
     logged += ':';
-    logged += IsCredentialKey(key) ? "\"" + shown + "\"" : shown;
-    eng::Log::Info("[Kesk.SetPlayerStats] Parsing Key[" + shownKey + "] with value: " + shown);
+    if (credential) {
+      logged += '"';
+      logged += shown;
+      logged += '"';
+    } else {
+      logged += shown;
+    }
+    line = "[Kesk.SetPlayerStats] Parsing Key[";
+    line += shownKey;
+    line += "] with value: ";
+    line += shown;
+    eng::Log::Info(line);
     auto applier = appliers.find(key);
     if (applier == appliers.end()) {
-      eng::Log::Info(shownKey + " has not been implemented");
+      line = shownKey;
+      line += " has not been implemented";
+      eng::Log::Info(line);
       continue;
     }
+    if (key == "settings") sLastMasked = {&it.value(), shown};
     if (Error e = applier->second(it.value())) {
       eng::Log::Warning("Failed parsing key[" + shownKey + "]:" + RedactCredentialsInText(*e));
     }

@@ -44,21 +44,7 @@ bool MayHoldCredential(std::string_view text) {
          text.find("Authorization") != std::string_view::npos;
 }
 
-// Appends `text` as a JSON string. Plain ASCII is copied as it is; anything
-// else goes through the JSON writer, which escapes it and replaces invalid
-// UTF-8.
-void AppendJsonString(std::string_view text, std::string& out) {
-  const bool plain = std::all_of(text.begin(), text.end(), [](char c) {
-    return c >= 0x20 && c < 0x7F && c != '"' && c != '\\';
-  });
-  if (!plain) {
-    out += eng::json::Dump(eng::Json(std::string(text)));
-    return;
-  }
-  out += '"';
-  out.append(text);
-  out += '"';
-}
+void AppendJsonString(std::string_view text, std::string& out) { eng::json::AppendQuoted(out, text); }
 
 // Writes `value` as compact JSON with the credentials masked, straight into
 // `out`: no copy of the value is built.

@@ -247,7 +247,46 @@ std::optional<std::string> TryToString(const Json& value, std::string* error) {
   return ToString(value);
 }
 
+namespace {
+
+// Whether `text` nests no deeper than kMaxDepth, by one linear pass over its
+// brackets outside strings. Only a guess for text that is no JSON; the
+// reader that follows is the judge of that.
+bool NestsWithinLimit(std::string_view text) {
+  int depth = 0;
+  bool inString = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') {
+        ++i;
+      } else if (c == '"') {
+        inString = false;
+      }
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '{' || c == '[') {
+      if (++depth > kMaxDepth) return false;
+    } else if (c == '}' || c == ']') {
+      --depth;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 std::optional<Json> Parse(std::string_view text, std::string* error) {
+  // The depth guard below costs a call per value read; the common reply,
+  // shallow by far, is read without it.
+  if (NestsWithinLimit(text)) {
+    try {
+      return Json::parse(text.begin(), text.end(), nullptr, true, false);
+    } catch (const Json::exception& e) {
+      if (error) *error = e.what();
+      return std::nullopt;
+    }
+  }
   bool tooDeep = false;
   // Members nested too deeply are dropped as they are read, so a hostile
   // reply cannot exhaust memory or the stack of a later recursive dump.
@@ -282,6 +321,21 @@ std::optional<Json> TryParseObject(std::string_view text, std::string* error) {
 
 std::string Dump(const Json& value) {
   return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+void AppendQuoted(std::string& out, std::string_view text) {
+  // Printable ASCII other than the quote and the backslash is written as it
+  // is; anything else goes through the writer, which escapes it and
+  // replaces invalid UTF-8.
+  for (const char c : text) {
+    if (c < 0x20 || c >= 0x7F || c == '"' || c == '\\') {
+      out += Dump(Json(std::string(text)));
+      return;
+    }
+  }
+  out += '"';
+  out.append(text);
+  out += '"';
 }
 
 }  // namespace eng::json

@@ -63,6 +63,8 @@ std::optional<Json> TryParseObject(std::string_view text, std::string* error = n
 // Compact JSON text of a value; invalid UTF-8 in strings is replaced by U+FFFD
 // instead of failing.
 std::string Dump(const Json& value);
+// Appends `text` as a JSON string, exactly as Dump writes a string value.
+void AppendQuoted(std::string& out, std::string_view text);
 
 }  // namespace json
 }  // namespace eng

@@ -104,12 +104,22 @@ std::string MaskKeyValues(std::string_view text, const std::vector<std::string>&
     if (!key.empty()) starts[static_cast<unsigned char>(key[0])] = true;
   }
   // Most lines name no key at all; finding that out is a fast search, and
-  // the scan can start where the first key does.
+  // the scan can start where the first key does. A key that holds another
+  // ("auth_token" holds "token") is found through the shorter one, from up
+  // to its own length before it.
   size_t i = std::string_view::npos;
+  size_t longest = 0;
   for (const std::string& key : keys) {
-    if (!key.empty()) i = std::min(i, text.find(key));
+    if (key.empty()) continue;
+    longest = std::max(longest, key.size());
+    const bool covered = std::any_of(keys.begin(), keys.end(), [&key](const std::string& other) {
+      return !other.empty() && other.size() < key.size() && key.find(other) != std::string::npos;
+    });
+    if (covered) continue;
+    i = std::min(i, text.find(key));
   }
   if (i == std::string_view::npos) return std::string(text);
+  i = i > longest ? i - longest : 0;
   std::vector<std::pair<size_t, size_t>> masked;
   ValueEnds ends(text);
   while (i < text.size()) {

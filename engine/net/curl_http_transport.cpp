@@ -241,6 +241,10 @@ void CurlHttpTransport::Start(TransferId id, const HttpRequest& request, const H
     return;
   }
   mTransfers.emplace(id, std::move(transfer));
+  // Connecting (or, on a kept-alive connection, sending) begins now rather
+  // than at the next frame's step; what ends here is reported by Poll().
+  int running = 0;
+  curl_multi_perform(mMulti, &running);
 }
 
 void CurlHttpTransport::Cancel(TransferId id) {
@@ -257,8 +261,21 @@ void CurlHttpTransport::Poll(std::vector<Finished>& finished) {
   mFailedToStart.clear();
   if (mMulti == nullptr || mTransfers.empty()) return;
 
-  int running = 0;
-  curl_multi_perform(mMulti, &running);
+  // A transfer takes several steps (connect, send, read); while a socket is
+  // ready the next one runs in this same call, so a request whose answer is
+  // already there ends now instead of a frame or two later. Never waits: the
+  // readiness check has no time-out, and the rounds are bounded.
+  for (int round = 0; round < kStepsPerPoll; ++round) {
+    int running = 0;
+    curl_multi_perform(mMulti, &running);
+    CollectFinished(finished);
+    if (running == 0 || mTransfers.empty()) break;
+    int ready = 0;
+    if (curl_multi_wait(mMulti, nullptr, 0, 0, &ready) != CURLM_OK || ready == 0) break;
+  }
+}
+
+void CurlHttpTransport::CollectFinished(std::vector<Finished>& finished) {
   int queued = 0;
   while (CURLMsg* message = curl_multi_info_read(mMulti, &queued)) {
     if (message->msg != CURLMSG_DONE) continue;

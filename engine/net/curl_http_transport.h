@@ -1,5 +1,6 @@
 // The real network behind the HTTP client: libcurl's multi interface, stepped
-// once a frame so no transfer ever blocks the game.
+// once a frame (as far as its sockets are ready) so no transfer ever blocks
+// the game.
 #pragma once
 
 #include <curl/curl.h>
@@ -27,6 +28,11 @@ class CurlHttpTransport : public HttpTransport {
 
  private:
   struct Transfer;
+  // Steps of the transfer set one Poll() may take while sockets are ready.
+  static constexpr int kStepsPerPoll = 8;
+
+  // Moves the transfers curl has ended into `finished`.
+  void CollectFinished(std::vector<Finished>& finished);
 
   CURLM* mMulti = nullptr;
   std::unordered_map<TransferId, std::unique_ptr<Transfer>> mTransfers;

@@ -296,6 +296,13 @@ TEST_F(CoreTest, TheLogMasksSavedCredentialsInEveryLine) {
   eng::Log::Info(R"(a reply {"token":"fresh-one"} and Authorization=abc)");
   EXPECT_TRUE(log().Contains("anyone logs ***, *** and ***"));
   EXPECT_TRUE(log().Contains(R"(a reply {"token":"***"} and Authorization=***)"));
+  // A saved value standing as a payload's key is left out of the member
+  // line, the unknown-key line and the payload line.
+  host->log().Clear();
+  P::SetPlayerStats(R"({"tok-123456": 1})");
+  EXPECT_TRUE(log().Contains("[Kesk.SetPlayerStats] Parsing Key[***] with value: 1"));
+  EXPECT_TRUE(log().Contains("*** has not been implemented"));
+  for (const auto& line : log().lines()) EXPECT_EQ(line.text.find("tok-123456"), std::string::npos) << line.text;
   P::ClearPlayerSettings(false);
   eng::Log::Info("after tok-123456");
   EXPECT_TRUE(log().Contains("after tok-123456"));

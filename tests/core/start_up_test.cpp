@@ -2,12 +2,16 @@
 // order, the show status is asked for and the first screen is chosen.
 #include <httplib.h>
 
+#include <chrono>
+
 #include "core/app/main.h"
 #include "core/app/main_scene.h"
 #include "core/data/pref_keys.h"
 #include "core_fixture.h"
 #include "engine/platform/application.h"
 #include "engine/platform/device_info.h"
+#include "engine/net/fake_http_transport.h"
+#include "probe_screen.h"
 #include "support/loopback_client.h"
 #include "support/backend_process.h"
 
@@ -234,6 +238,78 @@ TEST_F(StartUpTest, AFullStartUpLogsNoCredential) {
       EXPECT_EQ(line.text.find(secret), std::string::npos) << line.text;
     }
   }
+}
+
+// How many frames start-up costs. Each request's answer is taken in by the
+// frame that finds it finished, and the step after it runs on in that same
+// frame; the first screen starts in the frame that builds its scene.
+class StartUpFramesTest : public StartUpTest {
+ protected:
+  void SetUp() override {
+    StartUpTest::SetUp();
+    coretest::ProbeScreen::starts.clear();
+    for (const char* name : {"LoginScreen", "MainMenu"}) coretest::RegisterProbeScene(name);
+  }
+  void TearDown() override {
+    coretest::ProbeScreen::starts.clear();
+    StartUpTest::TearDown();
+  }
+  static bool ScreenStarted() { return !coretest::ProbeScreen::starts.empty(); }
+};
+
+TEST_F(StartUpFramesTest, OneFramePerAnswerAndOneForTheScene) {
+  // Answers that are there at the first look after each request went out.
+  auto transport = std::make_unique<eng::FakeHttpTransport>();
+  transport->SetResponder([](const eng::HttpRequest& request) -> std::optional<eng::HttpResponse> {
+    if (request.url.ends_with("status-v3")) return eng::HttpResponse::FromStatus(200, R"({"state": 0})");
+    return eng::HttpResponse::FromStatus(200, R"({"result": "{\"lives\": 1}"})");
+  });
+  eng::Web::Install(host->world(), std::move(transport));
+  P::SetAuthToken("saved-auth-token");
+  ASSERT_TRUE(host->world().LoadFirstScene("TestMain"));
+  struct Step {
+    int frame;
+    const char* logged;
+  };
+  // Frame 1 takes in the status and sends the player request; frame 2 takes
+  // in the player and asks for the menu; frame 3 builds it and starts it.
+  const Step steps[] = {{1, "Returned api web get request: "},
+                        {1, "Post request GetPlayerInfo"},
+                        {2, "Load the state: MainMenu"},
+                        {3, "Succesfully loaded state: MainMenu"}};
+  for (int frame = 1; frame <= 3; ++frame) {
+    host->Step();
+    for (const Step& step : steps) {
+      EXPECT_EQ(log().Contains(step.logged), step.frame <= frame) << step.logged << " after frame " << frame;
+    }
+  }
+  ASSERT_EQ(coretest::ProbeScreen::starts.size(), 1u);
+  EXPECT_EQ(coretest::ProbeScreen::starts[0].name, "MainMenu");
+}
+
+TEST_F(StartUpFramesTest, AgainstTheBackendTheScreenFollowsTheLastAnswerInOneFrame) {
+  StartBackend("pregame");
+  const Account a = MakeAccount("fran", true);
+  ASSERT_FALSE(a.auth.empty());
+  P::SavePlayerToken(a.token);
+  P::SetAuthToken(a.auth);
+  ASSERT_TRUE(host->world().LoadFirstScene("TestMain"));
+  // How long the answers take is the network's affair (a wall-clock wait);
+  // what is counted is what the game adds once the last one is in.
+  int frames = 0;
+  const auto started = std::chrono::steady_clock::now();
+  ASSERT_TRUE(PumpUntil([&] {
+    ++frames;
+    return log().Contains("Returned api web post request: ");
+  }));
+  const double waited = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+  EXPECT_TRUE(log().Contains("Load the state: MainMenu")) << "the screen is asked for in the answer's frame";
+  int after = 0;
+  ASSERT_TRUE(PumpUntil([&] { return ScreenStarted() || (++after, false); }));
+  EXPECT_EQ(after, 1) << "the scene is built and started in the next frame";
+  EXPECT_EQ(coretest::ProbeScreen::starts[0].name, "MainMenu");
+  RecordProperty("frames_until_last_answer", frames - 1);
+  RecordProperty("ms_until_last_answer", static_cast<int>(waited));
 }
 
 }  // namespace

@@ -22,42 +22,28 @@
 #include "engine/ui/ui_system.h"
 #include "gameplay/battle_scene.h"
 #include "gameplay/gameplay_links.h"
-#include "support/temp_folder.h"
+#include "tests/gameplay/gameplay_screen_fixture.h"
 
 namespace {
 
 using P = PlayerDataManager;
 
-struct SentRequest {
-  ApiRequest request;
-  eng::Json payload;
-  std::optional<eng::Json> placeholder;
-  std::function<void(const std::string&)> onReply;
-};
+using gameplaytest::SentRequest;
 
 // The grid's centre on the 1080 x 1920 screen (the canvas is 1:1 there).
 constexpr eng::Vec2 kGridCentre{540, 880};
 
 const char* kJoined = R"({"battle_sessionId":"4242424","oppenent_username":"Bo","oppenent_cookies":42})";
 
-class BattleScreenTest : public ::testing::Test {
+class BattleScreenTest : public gameplaytest::GameplayScreenFixture {
  protected:
   void SetUp() override {
-    eng::DataFolder::SetPath(folder.path());
-    eng::SavedSettings::ResetForTests(folder.path());
-    eng::ClientConfig::ResetForTests();
-    P::ResetForTests();
-    GameplayLinks::Reset();
-    host = std::make_unique<eng::TestHost>();
-    eng::Screen::SetSize(1080, 1920);
-    eng::UiSystem::Install(host->world());
-    LoadingScreen::RegisterTemplate();
+    GameplayScreenFixture::SetUp();
     P::sShowState = ShowState::Pregame;
     P::sCookies = 1234;
     P::BonusCookieAmount = 5;
     P::AdConfig.AdsEnabled = false;
     P::SavePlayerToken("tok-battle");
-    sent.clear();
     // No item turns up unless a test spawns one: an untouched checkpoint
     // would cost the battle's only life.
     ItemSpawner::SetRandomSpawnTime(1e6f, 1e6f);
@@ -77,24 +63,10 @@ class BattleScreenTest : public ::testing::Test {
   }
   void TearDown() override {
     ItemSpawner::SetRandomSpawnTime(ItemSpawner::kDefaultMinSpawnDuration, ItemSpawner::kDefaultMaxSpawnDuration);
-    eng::Input::Reset();
-    GameplayLinks::Reset();
-    host.reset();
-    P::ResetForTests();
+    GameplayScreenFixture::TearDown();
   }
 
   void Start() { screen->StartState(nullptr, nullptr); }
-  std::vector<SentRequest*> Sent(ApiRequest r) {
-    std::vector<SentRequest*> out;
-    for (auto& s : sent) {
-      if (s.request == r) out.push_back(&s);
-    }
-    return out;
-  }
-  SentRequest* Last(ApiRequest r) {
-    auto all = Sent(r);
-    return all.empty() ? nullptr : all.back();
-  }
   void Press() { eng::Input::InjectTouch(0, eng::TouchPhase::Began, kGridCentre); }
   void Lift() { eng::Input::InjectTouch(0, eng::TouchPhase::Ended, kGridCentre); }
 
@@ -115,10 +87,7 @@ class BattleScreenTest : public ::testing::Test {
   }
   std::string CookiesShown() { return screen->GameOverManager->CookiesValueWin->text; }
 
-  test::TempFolder folder;
-  std::unique_ptr<eng::TestHost> host;
   eng::Ref<BattleState> screen;
-  std::vector<SentRequest> sent;
 };
 
 TEST_F(BattleScreenTest, SetUpShowsThePlayersTheTimerAndCountsThePrizeUp) {

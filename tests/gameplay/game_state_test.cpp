@@ -34,6 +34,7 @@
 #include "support/loopback_client.h"
 #include "support/backend_process.h"
 #include "support/temp_folder.h"
+#include "tests/gameplay/gameplay_screen_fixture.h"
 #include "support/wait.h"
 
 namespace {
@@ -97,29 +98,16 @@ struct AdRequest {
   std::function<void()> onClosed;
 };
 
-struct SentRequest {
-  ApiRequest request;
-  eng::Json payload;
-  std::optional<eng::Json> placeholder;
-  std::function<void(const std::string&)> onReply;
-};
+using gameplaytest::SentRequest;
 
 // The point of the screen (pixels; the canvas is 1:1 on a 1080 x 1920
 // screen) at the grid's centre.
 constexpr eng::Vec2 kGridCentre{540, 920};
 
-class GameScreenTest : public ::testing::Test {
+class GameScreenTest : public gameplaytest::GameplayScreenFixture {
  protected:
   void SetUp() override {
-    eng::DataFolder::SetPath(folder.path());
-    eng::SavedSettings::ResetForTests(folder.path());
-    eng::ClientConfig::ResetForTests();
-    P::ResetForTests();
-    GameplayLinks::Reset();
-    host = std::make_unique<eng::TestHost>();
-    eng::Screen::SetSize(1080, 1920);
-    eng::UiSystem::Install(host->world());
-    LoadingScreen::RegisterTemplate();
+    GameplayScreenFixture::SetUp();
     P::sShowState = ShowState::Live;
     P::sNumOfLives = 3;
     P::SavePlayerToken("tok-123");
@@ -128,13 +116,6 @@ class GameScreenTest : public ::testing::Test {
     died.clear();
     holdDeathReplies = false;
     heldDeathReplies.clear();
-    sent.clear();
-  }
-  void TearDown() override {
-    eng::Input::Reset();
-    GameplayLinks::Reset();
-    host.reset();
-    P::ResetForTests();
   }
 
   // Catches what the screen and its lives send.
@@ -192,22 +173,11 @@ class GameScreenTest : public ::testing::Test {
     ASSERT_TRUE(screen->IsGameplayActive());
   }
 
-  std::vector<const SentRequest*> Sent(ApiRequest r) const {
-    std::vector<const SentRequest*> out;
-    for (const auto& s : sent) {
-      if (s.request == r) out.push_back(&s);
-    }
-    return out;
-  }
-
-  test::TempFolder folder;
-  std::unique_ptr<eng::TestHost> host;
   eng::Ref<GameState> screen;
   std::vector<AdRequest> ads;
   std::vector<eng::Json> died;
   bool holdDeathReplies = false;
   std::vector<std::function<void(const std::string&)>> heldDeathReplies;
-  std::vector<SentRequest> sent;
 };
 
 TEST_F(GameScreenTest, PreGameVideoChoiceTable) {

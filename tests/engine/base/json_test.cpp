@@ -41,6 +41,11 @@ TEST(Json, ParseNeverThrows) {
       {"deep but allowed", std::string(200, '[') + std::string(200, ']'), true},
       {"too deep", std::string(300, '[') + std::string(300, ']'), false},
       {"hostile depth", std::string(100000, '['), false},
+      // 256 levels are read; a value inside a 257th is not, as before.
+      {"deepest allowed", std::string(256, '[') + "1" + std::string(256, ']'), true},
+      {"one level too deep", std::string(257, '[') + "1" + std::string(257, ']'), false},
+      {"brackets inside texts", "[\"" + std::string(300, '[') + "\\\"{\"]", true},
+      {"too deep after a text", "[\"]\\\"\"," + std::string(300, '[') + std::string(301, ']'), false},
   };
   for (const Case& c : kCases) {
     std::string error;

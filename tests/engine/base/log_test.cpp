@@ -23,7 +23,7 @@ TEST(Log, CaptureSeesLinesInOrderAndRestoresSink) {
 
 // Every line is masked before any sink sees it, then cut to a bounded size.
 TEST(Log, LinesAreMaskedAndCutBeforeAnySinkSeesThem) {
-  eng::Log::SetMaskedKeys({"token", "Authorization"});
+  eng::Log::SetMaskedKeys({"token", "Authorization", "auth_token"});
   eng::Log::SetSecret("saved", "s3cr3t-value");
   eng::Log::SetSecret("short", "abc");  // too short to mask anything
   eng::LogCapture log;
@@ -37,6 +37,8 @@ TEST(Log, LinesAreMaskedAndCutBeforeAnySinkSeesThem) {
       {R"(oops "token": "ab12cd34ef and on)", R"(oops "token": "***)"},
       {"token=ab12cd34ef&x Authorization: Zm9v, y", "token=*** Authorization: ***, y"},
       {"tokens: 3 and my_token: 4 abc", "tokens: 3 and my_token: 4 abc"},
+      // A key found through a shorter one inside it, right at the start.
+      {R"(auth_token=ab12cd34ef x)", R"(auth_token=*** x)"},
       {"the s3cr3t-value twice s3cr3t-value", "the *** twice ***"},
   };
   for (const Case& c : cases) eng::Log::Info(c.line);

@@ -14,6 +14,7 @@
 #include "engine/scene/resources.h"
 #include "engine/scene/test_host.h"
 #include "support/loopback_server.h"
+#include "support/video_listener.h"
 #include "support/wait.h"
 
 namespace {
@@ -37,19 +38,7 @@ bool MapsHold(const std::string& library) {
   return text.str().find(library) != std::string::npos;
 }
 
-struct Listener : eng::Component {
-  int prepared = 0;
-  int ended = 0;
-  std::vector<std::string> errors;
-  void Attach(VideoPlayer& player) {
-    player.prepareCompleted.Add(this, &Listener::OnPrepared);
-    player.loopPointReached.Add(this, &Listener::OnEnded);
-    player.errorReceived.Add(this, &Listener::OnError);
-  }
-  void OnPrepared() { ++prepared; }
-  void OnEnded() { ++ended; }
-  void OnError(const std::string& message) { errors.push_back(message); }
-};
+using Listener = test::VideoListener;
 
 struct RealClipFixture : ::testing::Test {
   eng::TestHost host{kFrame};

@@ -11,6 +11,7 @@
 #include "engine/platform/video_player.h"
 #include "engine/net/web.h"
 #include "support/loopback_server.h"
+#include "support/video_listener.h"
 #include "support/wait.h"
 
 namespace {
@@ -29,20 +30,7 @@ std::shared_ptr<const VideoClip> ShortClip() {
   return clip;
 }
 
-// Counts what the player raised.
-struct Listener : eng::Component {
-  int prepared = 0;
-  int ended = 0;
-  std::vector<std::string> errors;
-  void Attach(VideoPlayer& player) {
-    player.prepareCompleted.Add(this, &Listener::OnPrepared);
-    player.loopPointReached.Add(this, &Listener::OnEnded);
-    player.errorReceived.Add(this, &Listener::OnError);
-  }
-  void OnPrepared() { ++prepared; }
-  void OnEnded() { ++ended; }
-  void OnError(const std::string& message) { errors.push_back(message); }
-};
+using Listener = test::VideoListener;
 
 struct PlayerFixture : ::testing::Test {
   eng::TestHost host{0.05};
