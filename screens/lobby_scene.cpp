@@ -348,7 +348,7 @@ void RegisterLobbyScene() {
     auto* countdown = mainPage->AddComponent<EventTimerHandler>();
     countdown->TimerLabel = mainTimer;
     countdown->TimerFormat = "hh\\:mm\\:ss";
-    countdown->MonoSpacing = 60;
+    countdown->MonoSpacing = 46;  // the display face's digit advance at this size
     countdown->AddThreshold(0, Call(screen, &LobbyState::MoveToNextState));
 
     eng::GameObject* battlePage = MakePage(root.object, "BattlePage");
