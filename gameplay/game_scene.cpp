@@ -12,6 +12,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/ui/image.h"
 #include "engine/scene/resources.h"
+#include "engine/ui/rect_mask.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/text_label.h"
 #include "gameplay/gameplay_templates.h"
@@ -84,7 +85,11 @@ GameState* BuildGameScene(eng::Scene& scene, const GameSceneLinks& links, const 
   GameObject* grid = Place(root, "Grid", {0.5f, 0.5f}, kGridOffset, kGridArea);
   Fill(grid, kGridBackdrop);
   GameObject* nodes = Place(grid, "Nodes", {0.5f, 0.5f}, {0, 0}, {0, 0});
-  GameObject* items = Place(grid, "Items", {0.5f, 0.5f}, {0, 0}, {0, 0});
+  // The items draw inside the field only: a bomb's beams run 1000 units and
+  // would otherwise cross the header and the hearts.
+  GameObject* field = Place(grid, "ItemsField", {0.5f, 0.5f}, {0, 0}, kGridArea);
+  field->AddComponent<eng::RectMask>();
+  GameObject* items = Place(field, "Items", {0.5f, 0.5f}, {0, 0}, {0, 0});
   GameObject* finger = eng::Resources::Instantiate(gameplay_templates::kFinger, grid);
   auto* tracker = finger->GetComponent<FingerTracker>();
 
@@ -95,7 +100,9 @@ GameState* BuildGameScene(eng::Scene& scene, const GameSceneLinks& links, const 
     return eng::Resources::Instantiate(gameplay_templates::kNode, parent);
   };
   grid_nodes->highlightCurve = eng::AnimationCurve::EaseInOut(0, 0, 1, 1);
-  grid_nodes->ItemWarningCurve = eng::AnimationCurve::EaseInOut(0, 0, 1, 1);
+  // Warned nodes breathe between a clear orange and full strength once a
+  // second, never dropping back to the idle look while a bomb counts down.
+  grid_nodes->ItemWarningCurve = eng::AnimationCurve{{0, 0.4f, 0, 0}, {0.5f, 1, 0, 0}, {1, 0.4f, 0, 0}};
   grid_nodes->IdleColor = kIdleNode;
 
   GameObject* hearts = Place(root, "Hearts", {0.5f, 0}, {0, kHeartsFromBottom}, {0, 0});

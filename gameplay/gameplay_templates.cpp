@@ -29,13 +29,23 @@ using eng::Color;
 using eng::GameObject;
 using eng::Vec2;
 
-constexpr Color kBombRed{0.85f, 0.15f, 0.15f, 1};
-constexpr Color kLaserRed{1, 0.2f, 0.1f, 0.6f};
-constexpr Color kCheckGreen{0.2f, 0.8f, 0.35f, 1};
-constexpr Color kHeartRed{0.9f, 0.2f, 0.3f, 1};
 constexpr Color kFingerBlue{0.3f, 0.7f, 1, 0.8f};
-constexpr Color kSponsorGold{0.95f, 0.75f, 0.2f, 1};
-constexpr Color kCookieBrown{0.75f, 0.5f, 0.25f, 1};
+// Sparks are white art; these tint them. Shards and crumbs keep their own colours.
+constexpr Color kEmberWarm{1, 0.85f, 0.6f, 1};
+constexpr Color kCheckSpark{0.55f, 1, 0.72f, 1};
+constexpr Color kFingerSpark{0.55f, 0.85f, 1, 1};
+
+// Texel sizes of the stretched and swapped pictures: the beam's cross-section
+// (stretched along the beam), a warned node's pattern and a particle.
+constexpr int kBeamTexels[2] = {128, 8};
+constexpr int kNodeTexels = 96;
+constexpr int kParticleTexels = 64;
+
+// The count on a bomb's or checkpoint's art: its size and how far below the
+// art's centre the dial is, as shares of the art's side.
+constexpr float kDialFontShare = 0.27f;
+constexpr float kDialDrop = 2.0f / 64;
+constexpr float kDialBoxShare = 0.36f;  // the square inside the round dial
 
 GameObject* Root(eng::World& world, GameObject* parent, const char* name) {
   return parent ? parent->CreateChild(name) : world.CreateObject(name);
@@ -48,15 +58,25 @@ GameObject* Box(GameObject* parent, const char* name, Vec2 size) {
 }
 
 
-// The count label of an item, showing the first number of its countdown.
-eng::TextLabel* Label(GameObject* parent, const char* name, float fontSize) {
+// The count label of an item, showing the first number of its countdown,
+// `dropBy` units below the item's centre (where the art's dial sits).
+eng::TextLabel* Label(GameObject* parent, const char* name, float fontSize, float dropBy = 0) {
   GameObject* o = Box(parent, name, {200, 120});
+  o->rectTransform().SetAnchoredPosition({0, -dropBy});
   auto* label = o->AddComponent<eng::TextLabel>();
   label->text = std::to_string(5);
   label->fontSize = fontSize;
   label->font = "Display";
   label->alignment = eng::TextAnchor::MiddleCenter;
   label->color = Color::White();
+  return label;
+}
+
+// The count on the dark dial of a bomb's or checkpoint's art (`art` units
+// wide), its box no larger than the dial so the text only ever lies on it.
+eng::TextLabel* DialLabel(GameObject* parent, float art) {
+  eng::TextLabel* label = Label(parent, "Count", art * kDialFontShare, art * kDialDrop);
+  label->rectTransform().SetSizeDelta({art * kDialBoxShare, art * kDialBoxShare});
   return label;
 }
 
@@ -81,7 +101,10 @@ std::vector<eng::Ref<GameObject>> Beams(GameObject* parent, const std::string& p
     GameObject* beam = Box(parent, (prefix + names[i]).c_str(), {0, 0});
     beam->rectTransform().SetPivot({0.5f, 0});
     beam->rectTransform().SetLocalEulerAngles(eng::Vec3(0, 0, angles[i]));
-    Fill(beam, kLaserRed);
+    // A bright core in a soft glow across the band the beam sweeps: one
+    // small picture of the cross-section, stretched as the beam grows.
+    eng::Image* glow = Fill(beam, Color::White());
+    glow->sprite = eng::VectorArt::SharedSprite("Art/laser_beam.svg", kBeamTexels[0], kBeamTexels[1]);
     beams.emplace_back(beam);
   }
   return beams;
@@ -92,10 +115,16 @@ GameObject* BuildNode(eng::World& world, GameObject* parent) {
   root->rectTransform().SetSizeDelta({kNodeSize, kNodeSize});
   auto* node = root->AddComponent<FingerNode>();
   GameObject* highlight = Box(root, "Highlight", {kNodeSize * 0.8f, kNodeSize * 0.8f});
-  node->HighlightImages.emplace_back(Fill(highlight, Color(1, 1, 1, 0)));
+  // A rounded tile tinted by the node's colour; while warned it swaps to a
+  // hazard-striped tile, which the warning pulse tints orange.
+  eng::VectorImage* tile = Art(highlight, "Art/node_tile.svg");
+  tile->color = Color(1, 1, 1, 0);
+  node->HighlightImages.emplace_back(tile);
+  node->EnableSpriteSwap = true;
+  node->WeaponSprite = eng::VectorArt::SharedSprite("Art/node_warning.svg", kNodeTexels, kNodeTexels);
   node->NodeHitbox = root;
   node->WeaponColor = Color(1, 0.2f, 0.1f, 0.9f);
-  node->WeaponHighlightColor = Color(1, 0.6f, 0.1f, 1);
+  node->WeaponHighlightColor = Color(1, 0.45f, 0.1f, 1);
   for (int i = 0; i < 2; ++i) {
     GameObject* line = Box(root, i == 0 ? "GripOne" : "GripTwo", {6, 0});
     // One end at the node, so the line points from the node at the corner.
@@ -128,7 +157,7 @@ GameObject* BuildFinger(eng::World& world, GameObject* parent) {
   Art(sprite, "Art/finger.svg");
   GameObject* hitBox = Box(root, "FingerHitBox", {40, 40});
   GameObject* feedback = Box(sprite, "FingerFeedback", {120, 120});
-  auto* feedbackImage = Fill(feedback, Color(1, 1, 1, 0.6f));
+  eng::VectorImage* feedbackImage = Art(feedback, "Art/touch_glow.svg");
   feedbackImage->SetEnabled(false);
   tracker->FingerArea = parent;
   tracker->FingerPosTransform = sprite;
@@ -147,12 +176,14 @@ GameObject* BuildSingleBomb(eng::World& world, GameObject* parent, const char* n
   bomb->FadeCurve = Rise();
   bomb->LaserAnimationCurve = Rise();
   bomb->LaserHitBoxes = Beams(root, "Laser");
-  GameObject* visual = Box(root, "Bomb", {size * 0.8f, size * 0.8f});
+  const float art = size * 0.8f;
+  GameObject* visual = Box(root, "Bomb", {art, art});
   Art(visual, "Art/bomb.svg");
   visual->SetActive(false);
   bomb->BombObject = visual;
   bomb->BombHitBox = Box(root, "HitBox", {size, size});
-  bomb->CountDownLabel = Label(root, "Count", 64);
+  // The fuse count sits on the bomb's dark dial.
+  bomb->CountDownLabel = DialLabel(root, art);
   return root;
 }
 
@@ -185,12 +216,13 @@ GameObject* BuildCheckPoint3x3(eng::World& world, GameObject* parent) {
   auto* check = root->AddComponent<CheckPoint_3x3>();
   check->CanvasUI = root->AddComponent<eng::CanvasGroup>();
   check->FadeCurve = Rise();
-  GameObject* visual = Box(root, "CheckPt", {size * 0.8f, size * 0.8f});
+  const float art = size * 0.8f;
+  GameObject* visual = Box(root, "CheckPt", {art, art});
   Art(visual, "Art/checkpoint.svg");
   visual->SetActive(false);
   check->CheckPtObject = visual;
   check->CheckPtHitBox = Box(root, "HitBox", {size, size});
-  check->CountDownLabel = Label(root, "Count", 64);
+  check->CountDownLabel = DialLabel(root, art);
   return root;
 }
 
@@ -212,8 +244,10 @@ GameObject* BuildMultiCheckPoint(eng::World& world, GameObject* parent) {
   return root;
 }
 
-// A sponsor pick-up spanning `span` nodes; the gold square is the template's
-// own picture, shown until (and unless) the sponsor's picture arrives.
+// A sponsor pick-up spanning `span` nodes: a gold-framed card whose window
+// shows the template's own picture (a gift) until, and unless, the sponsor's
+// arrives; the count-down sits in a dark badge on the card's corner, so it
+// reads over any picture.
 template <class Item>
 GameObject* BuildAdItem(eng::World& world, GameObject* parent, const char* name, float span) {
   GameObject* root = Root(world, parent, name);
@@ -222,23 +256,67 @@ GameObject* BuildAdItem(eng::World& world, GameObject* parent, const char* name,
   auto* item = root->AddComponent<Item>();
   item->CanvasUI = root->AddComponent<eng::CanvasGroup>();
   item->FadeCurve = Rise();
-  GameObject* visual = Box(root, "AdItem", {size * 0.8f, size * 0.8f});
+  const float card = size * 0.86f;
+  GameObject* visual = Box(root, "AdItem", {card, card});
+  visual->AddComponent<eng::VectorGraphic>()->path = "Art/sponsor_frame.svg";
   visual->SetActive(false);
   item->ItemObject = visual;
-  item->ItemImage = Fill(visual, kSponsorGold);
-  item->ItemImage->preserveAspect = true;
+  // The frame's window, a little above the middle (the frame's shadow is below).
+  GameObject* picture = Box(visual, "Picture", {card * 0.76f, card * 0.74f});
+  picture->rectTransform().SetAnchoredPosition({0, card * 0.025f});
+  eng::VectorImage* own = Art(picture, "Art/sponsor_default.svg");
+  own->preserveAspect = true;
+  item->ItemImage = own;
   item->ItemHitBox = Box(root, "HitBox", {size, size});
-  item->CountDownLabel = Label(root, "Count", 56);
+  const float badge = size * 0.42f;
+  const eng::Vec2 corner{card / 2 - badge * 0.3f, -(card / 2 - badge * 0.3f)};
+  GameObject* badgeObject = Box(root, "Badge", {badge, badge});
+  badgeObject->rectTransform().SetAnchoredPosition(corner);
+  badgeObject->AddComponent<eng::VectorGraphic>()->path = "Art/count_badge.svg";
+  // The label's box is the square inside the badge's round face.
+  item->CountDownLabel = Label(root, "Count", badge * 0.42f);
+  item->CountDownLabel->rectTransform().SetSizeDelta({badge * 0.52f, badge * 0.52f});
+  item->CountDownLabel->rectTransform().SetAnchoredPosition(corner);
   return root;
 }
 
-eng::Prefab Burst(const char* name, Color color, int count) {
-  return [name, color, count](eng::World& world, GameObject* parent) {
+// How a death effect's particles look and fly.
+struct BurstLook {
+  std::vector<const char*> art;  // shapes, one per particle in turn
+  Color color = Color::White();
+  int count = 12;
+  float size = 28;
+  float lifetime = 0.7f;
+  float speed = 300;
+  float spin = 0;
+  eng::Vec2 gravity{};
+  float endScale = 1;
+  eng::Vec2 drift{};
+  float holdShare = 0.3f;
+};
+
+eng::Prefab Burst(const char* name, BurstLook look) {
+  return [name, look](eng::World& world, GameObject* parent) {
     GameObject* root = Root(world, parent, name);
     root->rectTransform().SetSizeDelta({0, 0});
     auto* burst = root->AddComponent<eng::ParticleBurst>();
-    burst->color = color;
-    burst->count = count;
+    burst->color = look.color;
+    burst->count = look.count;
+    burst->size = look.size;
+    burst->lifetime = look.lifetime;
+    burst->speed = look.speed;
+    burst->spin = look.spin;
+    burst->gravity = look.gravity;
+    burst->endScale = look.endScale;
+    burst->drift = look.drift;
+    burst->holdShare = look.holdShare;
+    burst->speedJitter = 0.55f;
+    burst->sizeJitter = 0.4f;
+    for (const char* art : look.art) {
+      if (eng::SpriteHandle s = eng::VectorArt::SharedSprite(art, kParticleTexels, kParticleTexels)) {
+        burst->sprites.push_back(std::move(s));
+      }
+    }
     return root;
   };
 }
@@ -266,11 +344,31 @@ void Register() {
   Resources::RegisterPrefab(paths.at(ItemType::AdItem_2x2), [](eng::World& w, GameObject* p) {
     return BuildAdItem<AdItem_2x2>(w, p, "AdItem_2x2", 2);
   });
-  Resources::RegisterPrefab(LifeHandler::kHeartDeathEffect, Burst("DeathAnimation_Heart", kHeartRed, 10));
-  Resources::RegisterPrefab(BombItem_3x3::kDeathEffect, Burst("DeathAnimation_Bomb", kBombRed, 16));
-  Resources::RegisterPrefab(CheckPoint_3x3::kDeathEffect, Burst("DeathAnimation_CheckPt", kCheckGreen, 12));
-  Resources::RegisterPrefab(kPlayerDeathEffect, Burst("DeathAnimation_Player", kFingerBlue, 20));
-  Resources::RegisterPrefab(AdItem::kDeathEffect, Burst("DeathAnimation_Cookie", kCookieBrown, 14));
+  // The lost heart breaks: shards and small hearts thrown up from it tumble
+  // down, at full strength for half their life so the loss reads.
+  Resources::RegisterPrefab(LifeHandler::kHeartDeathEffect,
+                            Burst("DeathAnimation_Heart", {.art = {"Art/fx_heart_shard.svg", "Art/fx_heart_small.svg"},
+                                                           .count = 10, .size = 52, .lifetime = 1.0f, .speed = 300,
+                                                           .spin = 420, .gravity = {0, -1100}, .endScale = 0.7f,
+                                                           .drift = {0, 380}, .holdShare = 0.5f}));
+  Resources::RegisterPrefab(BombItem_3x3::kDeathEffect,
+                            Burst("DeathAnimation_Bomb", {.art = {"Art/fx_ember.svg", "Art/fx_spark.svg"},
+                                                          .color = kEmberWarm, .count = 16, .size = 48,
+                                                          .lifetime = 0.6f, .speed = 460, .spin = 360,
+                                                          .endScale = 0.3f}));
+  Resources::RegisterPrefab(CheckPoint_3x3::kDeathEffect,
+                            Burst("DeathAnimation_CheckPt", {.art = {"Art/fx_spark.svg"}, .color = kCheckSpark,
+                                                             .count = 12, .size = 40, .lifetime = 0.7f, .speed = 340,
+                                                             .spin = 180, .endScale = 0.4f}));
+  Resources::RegisterPrefab(kPlayerDeathEffect,
+                            Burst("DeathAnimation_Player", {.art = {"Art/fx_spark.svg"}, .color = kFingerSpark,
+                                                            .count = 20, .size = 34, .lifetime = 0.7f, .speed = 400,
+                                                            .spin = 240, .endScale = 0.3f}));
+  // The sponsor card crumbles into cookie crumbs.
+  Resources::RegisterPrefab(AdItem::kDeathEffect,
+                            Burst("DeathAnimation_Cookie", {.art = {"Art/fx_crumb.svg"}, .count = 14, .size = 30,
+                                                            .lifetime = 0.8f, .speed = 300, .spin = 400,
+                                                            .gravity = {0, -900}, .endScale = 0.8f}));
 }
 
 eng::Image* Fill(eng::GameObject* object, eng::Color color) {

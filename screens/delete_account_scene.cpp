@@ -18,7 +18,7 @@ using eng::TextAnchor;
 using L = LocalizationManager;
 
 const eng::Color kBackground{0.20f, 0.08f, 0.22f, 1};
-const eng::Color kDanger{0.90f, 0.25f, 0.30f, 1};
+const eng::Color kDanger{0.80f, 0.20f, 0.25f, 1};  // deep enough for its white caption
 
 std::function<void()> Call(eng::Ref<DeleteAccountState> screen, void (DeleteAccountState::*op)()) {
   return [screen, op] {

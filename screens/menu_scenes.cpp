@@ -32,6 +32,8 @@ namespace {
 
 
 const eng::Color kPink{0.80f, 0.13f, 0.38f, 1};  // dark enough for white captions
+// The stats screen's band carries gold titles, which need a deeper pink than white does.
+const eng::Color kStatsBand{0.66f, 0.09f, 0.31f, 1};
 const eng::Color kNavy{0.09f, 0.11f, 0.27f, 1};
 const eng::Color kBlue{0.16f, 0.38f, 0.88f, 1};
 const eng::Color kGold{1.0f, 0.8f, 0.25f, 1};
@@ -234,7 +236,7 @@ void BuildMainMenu(eng::Scene& scene) {
   fieldObject->AddComponent<eng::Image>()->color = kPanel;
   auto* field = fieldObject->AddComponent<eng::InputField>();
   field->textComponent = Text(fieldObject, "Text", "", 56, 0, 0, 720, 110);
-  field->placeholder = LText(fieldObject, "Placeholder", "scene_promo_placeholder", 56, 0, 0, 720, 110, {1, 1, 1, 0.4f});
+  field->placeholder = LText(fieldObject, "Placeholder", "scene_promo_placeholder", 56, 0, 0, 720, 110, {1, 1, 1, 0.65f});
   field->characterLimit = 24;
   menu->Promo_Code = field;
   LBtn(promo, "Submit", "scene_submit", 0, 150, 500, 120, kPink, menu, call(&MainMenuState::SubmitPromoCode));
@@ -338,7 +340,7 @@ void BuildStats(eng::Scene& scene) {
       if (self) (self.get()->*method)();
     };
   };
-  Box(root, "Band", kPink)->gameObject().rectTransform().SetSizeDelta({1080, 420});
+  Box(root, "Band", kStatsBand)->gameObject().rectTransform().SetSizeDelta({1080, 420});
   root->child(0)->rectTransform().SetAnchoredPosition({0, 750});
   LText(root, "PrizeTitle", "scene_grand_prize", 44, 0, 860, 900, 60, kGold);
   screen->GrandPrizeText = Text(root, "GrandPrize", "$0", 110, 0, 760, 900, 140);

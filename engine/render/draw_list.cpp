@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace eng {
 namespace {
@@ -12,6 +13,11 @@ bool SameQuad(const Quad& a, const Quad& b) {
     if (a.corners[i].x != b.corners[i].x || a.corners[i].y != b.corners[i].y) return false;
   }
   return true;
+}
+RectI Within(RectI outer, RectI inner) {
+  const int x0 = std::max(outer.x, inner.x), y0 = std::max(outer.y, inner.y);
+  const int x1 = std::min(outer.x + outer.w, inner.x + inner.w), y1 = std::min(outer.y + outer.h, inner.y + inner.h);
+  return x1 <= x0 || y1 <= y0 ? RectI{x0, y0, 0, 0} : RectI{x0, y0, x1 - x0, y1 - y0};
 }
 }  // namespace
 
@@ -25,14 +31,35 @@ void DrawList::DrawTexture(const Texture& source, RectI sourceRect, const Quad& 
   mCommands.push_back(Command{Kind::Texture, {}, quad, options, &source, source.version(), sourceRect});
 }
 
+void DrawList::PushClip(RectI rect) {
+  const float x0 = static_cast<float>(rect.x), y0 = static_cast<float>(rect.y);
+  const float x1 = static_cast<float>(rect.x + rect.w), y1 = static_cast<float>(rect.y + rect.h);
+  // The quad is the clip's own area, so a clip that moves marks both places changed.
+  const Quad area{{PointF{x0, y0}, PointF{x1, y0}, PointF{x1, y1}, PointF{x0, y1}}};
+  mCommands.push_back(Command{Kind::Clip, {}, area, {}, nullptr, 0, rect});
+}
+
+void DrawList::PopClip() { mCommands.push_back(Command{Kind::Unclip, {}, {}, {}, nullptr, 0, {}}); }
+
 void DrawList::Replay(RenderTarget& target) const {
+  const RectI outer = target.clip();
+  std::vector<RectI> clips;
   for (const Command& c : mCommands) {
     switch (c.kind) {
       case Kind::Clear: target.Clear(c.color); break;
       case Kind::Fill: target.FillQuad(c.quad, c.color, c.options); break;
       case Kind::Texture: target.DrawTexture(*c.texture, c.source, c.quad, c.options); break;
+      case Kind::Clip:
+        clips.push_back(Within(clips.empty() ? outer : clips.back(), c.source));
+        target.SetClip(clips.back());
+        break;
+      case Kind::Unclip:
+        if (!clips.empty()) clips.pop_back();
+        target.SetClip(clips.empty() ? outer : clips.back());
+        break;
     }
   }
+  target.SetClip(outer);
 }
 
 bool DrawList::Same(const Command& a, const Command& b) {
@@ -55,6 +82,7 @@ bool DrawList::ChangedArea(const DrawList& before, int width, int height, RectI*
   auto cover = [&](const std::vector<Command>& list) {
     for (size_t i = head; i + tail < list.size(); ++i) {
       if (list[i].kind == Kind::Clear) return false;
+      if (list[i].kind == Kind::Unclip) continue;  // covers nothing itself
       for (const PointF& p : list[i].quad.corners) {
         if (!(p.x == p.x) || !(p.y == p.y)) return false;  // NaN: no bounds to trust
         x0 = std::min<double>(x0, p.x);

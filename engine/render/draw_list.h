@@ -22,7 +22,13 @@ class DrawList {
     DrawTexture(source, RectI{0, 0, source.width(), source.height()}, quad, options);
   }
 
-  // Carries out every call, in order, into `target`.
+  // Limits the calls up to the matching PopClip to `rect` (target pixels),
+  // within any clip already pushed and the target's own clip at replay.
+  void PushClip(RectI rect);
+  void PopClip();
+
+  // Carries out every call, in order, into `target`; the target's clip is
+  // the same afterwards.
   void Replay(RenderTarget& target) const;
   // Empties the list, keeping its memory for the next frame.
   void Reset() { mCommands.clear(); }
@@ -39,7 +45,7 @@ class DrawList {
   bool ChangedArea(const DrawList& before, int width, int height, RectI* area) const;
 
  private:
-  enum class Kind : std::uint8_t { Clear, Fill, Texture };
+  enum class Kind : std::uint8_t { Clear, Fill, Texture, Clip, Unclip };
   struct Command {
     Kind kind;
     Rgba8 color;

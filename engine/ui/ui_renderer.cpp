@@ -3,8 +3,11 @@
 #include "engine/ui/ui_renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
+#include <numbers>
+#include <optional>
 #include <vector>
 
 #include "engine/scene/camera.h"
@@ -17,6 +20,7 @@
 #include "engine/ui/painted_graphic.h"
 #include "engine/base/log.h"
 #include "engine/ui/particle_burst.h"
+#include "engine/ui/rect_mask.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/ui/rendered_text.h"
 #include "engine/ui/rich_text.h"
@@ -152,6 +156,10 @@ struct State {
   Drawn screen;
   std::map<const Camera*, Drawn> cameraTargets;
   DrawList scratch;
+  // While set, labels drawn on the screen are listed here instead of drawn.
+  std::vector<UiRenderer::DrawnText>* textLeftOut = nullptr;
+  // While set, labels drawn on the screen are drawn as solid blocks of it.
+  std::optional<Rgba8> textBlock;
 };
 
 // Replays `list` into `target` unless `drawn` says the target already holds
@@ -268,7 +276,8 @@ void DrawImage(const Image& image, DrawList& target, const Projection& project, 
     if (src.w <= 0 || src.h <= 0) src = RectI{0, 0, tex.width(), tex.height()};
     target.DrawTexture(tex, src, quad, options);
   } else {
-    target.FillQuad(quad, options.tint, options);
+    // The fill is the tint itself: white, tinted once (not the colour twice).
+    target.FillQuad(quad, Rgba8{255, 255, 255, 255}, options);
   }
 }
 
@@ -335,30 +344,64 @@ void DrawLabel(const TextLabel& label, DrawList& target, const Projection& proje
                             (tr.y + tr.h) / style.boxHeight);
   DrawOptions options;
   options.alpha = c.a * alpha;
-  if (options.alpha > 0) target.DrawTexture(*tex, RectI{0, 0, tr.w, tr.h}, quad, options);
+  if (options.alpha <= 0) return;
+  if (s.textLeftOut != nullptr) {
+    s.textLeftOut->push_back(UiRenderer::DrawnText{&label, tex, RectI{0, 0, tr.w, tr.h}, quad, options.alpha});
+    return;
+  }
+  if (s.textBlock) {
+    target.FillQuad(quad, *s.textBlock);
+    return;
+  }
+  target.DrawTexture(*tex, RectI{0, 0, tr.w, tr.h}, quad, options);
 }
 
 void DrawParticles(const ParticleBurst& burst, DrawList& target, const Projection& project, float alpha) {
   const RectTransform& rt = burst.gameObject().rectTransform();
-  const float half = burst.size / 2;
   for (const auto& p : burst.particles()) {
-    const float life = burst.lifetime > 0 ? std::clamp(1 - p.age / burst.lifetime, 0.0f, 1.0f) : 0;
-    const Rect r{p.position.x - half, p.position.y - half, burst.size, burst.size};
-    const Quad quad = QuadOf(WorldCornersOfLocal(rt, r), project);
     DrawOptions options;
     options.tint = ToRgba8(Color{p.color.r, p.color.g, p.color.b, 1});
-    options.alpha = p.color.a * life * alpha;
+    options.alpha = p.color.a * alpha;
     if (options.alpha <= 0) continue;
-    if (burst.sprite && burst.sprite->texture) {
-      target.DrawTexture(*burst.sprite->texture, quad, options);
+    const float half = burst.size * p.scale / 2;
+    if (half <= 0) continue;
+    // The particle's square, turned about its centre, in the same corner
+    // order as a rectangle's (bottom-left, top-left, top-right, bottom-right).
+    const float rad = p.rotation * (std::numbers::pi_v<float> / 180);
+    const float c = std::cos(rad) * half;
+    const float s = std::sin(rad) * half;
+    const Vec2 at = p.position;
+    const std::array<Vec3, 4> corners{rt.TransformPoint(Vec3{at.x - c + s, at.y - s - c, 0}),
+                                      rt.TransformPoint(Vec3{at.x - c - s, at.y - s + c, 0}),
+                                      rt.TransformPoint(Vec3{at.x + c - s, at.y + s + c, 0}),
+                                      rt.TransformPoint(Vec3{at.x + c + s, at.y + s - c, 0})};
+    const Quad quad = QuadOf(corners, project);
+    if (const Sprite* sprite = burst.SpriteOf(p)) {
+      target.DrawTexture(*sprite->texture, quad, options);
     } else {
-      target.FillQuad(quad, options.tint, options);
+      target.FillQuad(quad, Rgba8{255, 255, 255, 255}, options);
     }
   }
 }
 
+// The target pixels a mask's rectangle covers (its projected bounds).
+RectI MaskArea(const RectTransform& rt, const Projection& project) {
+  const Quad quad = QuadOf(rt.GetWorldCorners(), project);
+  float x0 = quad.corners[0].x, x1 = x0, y0 = quad.corners[0].y, y1 = y0;
+  for (const PointF& p : quad.corners) {
+    x0 = std::min(x0, p.x);
+    x1 = std::max(x1, p.x);
+    y0 = std::min(y0, p.y);
+    y1 = std::max(y1, p.y);
+  }
+  const int left = static_cast<int>(std::lround(x0)), top = static_cast<int>(std::lround(y0));
+  return RectI{left, top, std::max(0, static_cast<int>(std::lround(x1)) - left),
+               std::max(0, static_cast<int>(std::lround(y1)) - top)};
+}
+
 void DrawTree(const GameObject& object, DrawList& target, const Projection& project) {
   if (!object.activeSelf()) return;
+  bool masked = false;
   bool alphaKnown = false;
   float alpha = 1;
   for (int i = 0; i < object.componentCount(); ++i) {
@@ -382,9 +425,13 @@ void DrawTree(const GameObject& object, DrawList& target, const Projection& proj
       DrawLabel(*label, target, project, 1);
     } else if (auto* burst = dynamic_cast<const ParticleBurst*>(c)) {
       DrawParticles(*burst, target, project, alpha);
+    } else if (dynamic_cast<const RectMask*>(c)) {
+      masked = true;
     }
   }
+  if (masked) target.PushClip(MaskArea(object.rectTransform(), project));
   for (int i = 0; i < object.childCount(); ++i) DrawTree(*object.child(i), target, project);
+  if (masked) target.PopClip();
 }
 
 Projection ProjectionFor(const Camera* camera, int width, int height) {
@@ -446,7 +493,11 @@ namespace {
 
 // Records what the screen shows on a target of width x height into the
 // scratch list; cameras with their own texture are drawn there on the way.
-DrawList& RecordScreen(int width, int height, bool force) {
+// With `textLeftOut`, the screen's labels are listed there instead of drawn;
+// with `textBlock`, they are drawn as solid blocks of it.
+DrawList& RecordScreen(int width, int height, bool force,
+                       std::vector<UiRenderer::DrawnText>* textLeftOut = nullptr,
+                       std::optional<Rgba8> textBlock = std::nullopt) {
   State& s = Current();
   PruneLabels();
   s.cameras.clear();
@@ -474,6 +525,8 @@ DrawList& RecordScreen(int width, int height, bool force) {
   std::stable_sort(s.cameras.begin(), s.cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
   DrawList& list = s.scratch;
   list.Reset();
+  s.textLeftOut = textLeftOut;
+  s.textBlock = textBlock;
   list.Clear(s.cameras.empty() ? Rgba8{0, 0, 0, 255} : ToRgba8(s.cameras.front()->backgroundColor));
   const std::vector<Camera*> cameras = s.cameras;
   for (Camera* cam : cameras) DrawCamera(*cam, list, width, height);
@@ -481,6 +534,8 @@ DrawList& RecordScreen(int width, int height, bool force) {
   const Projection overlay = ProjectionFor(nullptr, width, height);
   const std::vector<Canvas*> overlays = s.canvases;
   for (Canvas* canvas : overlays) DrawTree(canvas->gameObject(), list, overlay);
+  s.textLeftOut = nullptr;
+  s.textBlock.reset();
   return list;
 }
 
@@ -490,6 +545,16 @@ void UiRenderer::DrawScreen(RenderTarget& target) { RecordScreen(target.width(),
 
 bool UiRenderer::DrawScreenIfChanged(RenderTarget& target, bool force) {
   return DrawIfChanged(RecordScreen(target.width(), target.height(), force), Current().screen, target, force);
+}
+
+std::vector<UiRenderer::DrawnText> UiRenderer::DrawScreenWithoutText(RenderTarget& target) {
+  std::vector<DrawnText> text;
+  RecordScreen(target.width(), target.height(), false, &text).Replay(target);
+  return text;
+}
+
+void UiRenderer::DrawScreenWithTextAsBlocks(RenderTarget& target, Rgba8 color) {
+  RecordScreen(target.width(), target.height(), false, nullptr, color).Replay(target);
 }
 
 SharedTexture UiRenderer::RenderCamera(const Camera& camera, int width, int height) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "engine/render/render_target.h"
 
@@ -13,6 +14,7 @@ namespace eng {
 class Camera;
 class FontCache;
 class GameObject;
+class TextLabel;
 class World;
 
 class UiRenderer {
@@ -32,6 +34,27 @@ class UiRenderer {
   // when it drew. Cameras with their own texture redraw it only when their
   // picture changed, in either case.
   static bool DrawScreenIfChanged(RenderTarget& target, bool force = false);
+  // A label's text as the screen draws it: the picture of its glyphs (in the
+  // text's own colours, straight alpha), the part of it shown, where that
+  // lands in target pixels, and the alpha it is blended with.
+  struct DrawnText {
+    const TextLabel* label = nullptr;
+    SharedTexture picture;
+    RectI source;
+    Quad quad;
+    float alpha = 1;
+  };
+  // Draws what the screen shows into `target` with every label's text left
+  // out and everything else in place (what the text is read against), and
+  // returns the text it left out, in drawing order. Text inside cameras with
+  // their own texture is part of their picture and stays drawn. Leaves what
+  // DrawScreenIfChanged compares with as it was.
+  static std::vector<DrawnText> DrawScreenWithoutText(RenderTarget& target);
+  // Draws what the screen shows into `target` with every label's text drawn
+  // as a solid block of `color` over the area of its picture: where a block
+  // shows in the frame, that text is seen; where it does not, something drawn
+  // later covers it. Leaves what DrawScreenIfChanged compares with as it was.
+  static void DrawScreenWithTextAsBlocks(RenderTarget& target, Rgba8 color);
   // Renders what `camera` sees into a new texture of width x height.
   static SharedTexture RenderCamera(const Camera& camera, int width, int height);
   // Renders `root` and its children alone into a new transparent texture of

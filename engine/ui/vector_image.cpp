@@ -16,6 +16,7 @@ struct Cache {
   // Null documents remember files that failed, so they are logged once.
   std::map<std::string, std::shared_ptr<SvgDocument>> documents;
   std::map<std::tuple<std::string, int, int>, std::weak_ptr<Texture>> pictures;
+  std::map<std::tuple<std::string, int, int>, std::weak_ptr<Sprite>> sprites;
   int rasters = 0;
   int parses = 0;
 };
@@ -68,11 +69,30 @@ void VectorArt::Paint(const std::string& path, DrawList& target, const Quad& qua
   if (mTexture) target.DrawTexture(*mTexture, quad, options);
 }
 
+SpriteHandle VectorArt::SharedSprite(const std::string& path, int width, int height) {
+  if (path.empty() || width <= 0 || height <= 0) return nullptr;
+  Cache& cache = TheCache();
+  const auto key = std::make_tuple(path, width, height);
+  if (auto it = cache.sprites.find(key); it != cache.sprites.end()) {
+    if (SpriteHandle alive = it->second.lock()) return alive;
+  }
+  SharedTexture picture = Picture(path, width, height);
+  if (!picture) return nullptr;
+  auto sprite = std::make_shared<Sprite>();
+  sprite->name = path;
+  sprite->texture = std::move(picture);
+  sprite->rect = Rect{0, 0, static_cast<float>(width), static_cast<float>(height)};
+  std::erase_if(cache.sprites, [](const auto& entry) { return entry.second.expired(); });
+  cache.sprites[key] = sprite;
+  return sprite;
+}
+
 int VectorArt::rasterCount() { return TheCache().rasters; }
 int VectorArt::parseCount() { return TheCache().parses; }
 void VectorArt::ClearCache() {
   TheCache().documents.clear();
   TheCache().pictures.clear();
+  TheCache().sprites.clear();
 }
 
 }  // namespace eng

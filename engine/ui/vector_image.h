@@ -7,6 +7,7 @@
 
 #include "engine/render/draw_list.h"
 #include "engine/render/render_target.h"
+#include "engine/render/sprite.h"
 #include "engine/render/texture.h"
 #include "engine/ui/image.h"
 #include "engine/ui/painted_graphic.h"
@@ -24,6 +25,12 @@ class VectorArt {
   void Paint(const std::string& path, DrawList& target, const Quad& quad, const DrawOptions& options) const;
   // The picture last drawn (null before the first paint or for a bad file).
   const SharedTexture& texture() const { return mTexture; }
+
+  // The file drawn once at width x height texels as a sprite, for pictures
+  // stretched or swapped at run time (beams, particles, a warned node's
+  // pattern). Callers showing the same file at the same size share one
+  // sprite while any of them holds it. Null for a missing or bad file.
+  static SpriteHandle SharedSprite(const std::string& path, int width, int height);
 
   // How many pictures were rasterised and files parsed in this process (for
   // tests that art stays off the first frame and is drawn once).

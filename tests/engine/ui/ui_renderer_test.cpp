@@ -68,6 +68,12 @@ TEST_F(UiScene, CameraBackgroundAndAnImageAtItsPlace) {
   EXPECT_TRUE(Near(At(85, 100), Rgba8{0, 0, 255, 255}));
 }
 
+TEST_F(UiScene, AnImageWithoutASpriteFillsWithItsColourAsGiven) {
+  AddImage("grey", Vec2{0, 0}, Vec2{216, 216}, Color{0.5f, 0.25f, 0.75f, 1});
+  const Rgba8 p = At(50, 100);
+  EXPECT_TRUE(Near(p, Rgba8{128, 64, 191, 255}, 2)) << int(p.r) << "," << int(p.g) << "," << int(p.b);
+}
+
 TEST_F(UiScene, RotatedImageCoversItsTurnedShape) {
   // A long thin bar turned by 90 degrees stands upright.
   eng::Image* bar = AddImage("bar", Vec2{0, 0}, Vec2{864, 108}, Color{0, 1, 0, 1});
@@ -107,6 +113,51 @@ TEST_F(UiScene, LabelPaintsItsGlyphsInsideItsBox) {
   }
   EXPECT_GT(yellow, 50);
   EXPECT_TRUE(Near(target->texture()->GetPixel(50, 10), Rgba8{0, 0, 255, 255})) << "nothing outside the box";
+}
+
+TEST_F(UiScene, ScreenWithoutTextKeepsEverythingElseAndListsTheTextWhereItLands) {
+  AddImage("band", Vec2{0, 0}, Vec2{1080, 400}, Color{1, 0, 0, 1});
+  eng::GameObject* o = host.CreateObject("label", &canvas->gameObject());
+  o->rectTransform().SetSizeDelta(Vec2{1080, 400});
+  o->AddComponent<eng::CanvasGroup>()->alpha = 0.5f;
+  auto* label = o->AddComponent<eng::TextLabel>();
+  label->text = "WWWW";
+  label->fontSize = 300;
+  label->color = Color{1, 1, 0, 1};
+  label->alignment = eng::TextAnchor::MiddleCenter;
+  host.Step();
+  const auto text = eng::UiRenderer::DrawScreenWithoutText(*target);
+  for (int y = 85; y < 115; ++y) {
+    for (int x = 0; x < 100; ++x) {
+      ASSERT_TRUE(Near(target->texture()->GetPixel(x, y), Rgba8{255, 0, 0, 255})) << x << "," << y << ": no glyph drawn";
+    }
+  }
+  ASSERT_EQ(text.size(), 1u);
+  EXPECT_EQ(text[0].label, label);
+  ASSERT_NE(text[0].picture, nullptr);
+  EXPECT_NEAR(text[0].alpha, 0.5f, 0.01f);
+  // The glyphs land around the middle of the label's box, as they are drawn.
+  const eng::Quad& q = text[0].quad;
+  EXPECT_NEAR((q.corners[0].x + q.corners[2].x) / 2, 50, 3);
+  EXPECT_NEAR((q.corners[0].y + q.corners[2].y) / 2, 100, 3);
+  EXPECT_LT(q.corners[0].x, q.corners[2].x);
+  EXPECT_LT(q.corners[0].y, q.corners[2].y);
+  int yellow = 0;
+  for (int y = 0; y < text[0].source.h; ++y) {
+    for (int x = 0; x < text[0].source.w; ++x) {
+      const Rgba8 p = text[0].picture->GetPixel(text[0].source.x + x, text[0].source.y + y);
+      if (p.a > 128 && p.r > 200 && p.g > 200 && p.b < 60) ++yellow;
+    }
+  }
+  EXPECT_GT(yellow, 100) << "the picture holds the glyphs in the label's colour";
+  eng::UiRenderer::DrawScreen(*target);
+  int blended = 0;
+  for (int y = 85; y < 115; ++y) {
+    for (int x = 0; x < 100; ++x) {
+      if (target->texture()->GetPixel(x, y).g > 60) ++blended;
+    }
+  }
+  EXPECT_GT(blended, 50) << "an ordinary frame draws the text again";
 }
 
 TEST_F(UiScene, SubtreeRendersAloneOnTransparency) {
