@@ -38,9 +38,9 @@ constexpr float kBubbleWidth = 1000;
 constexpr int kMessageMaxWidth = 740;
 constexpr float kPortraitSize = 130;
 constexpr float kGlowSize = 720;
-// The store card: opaque, over the lobby dimmed by the scrim.
-const eng::Color kScrim{0.05f, 0.02f, 0.10f, 0.72f};
+// The store card: opaque, with a light edge that sets it off the lobby.
 const eng::Color kStoreCard{0.17f, 0.10f, 0.33f, 1};
+const eng::Rgba8 kStoreCardEdge{150, 120, 230, 255};
 const eng::Color kStoreTile{0.25f, 0.17f, 0.45f, 1};
 constexpr float kStoreRowWidth = 800;
 constexpr float kStoreRowHeight = 120;
@@ -199,6 +199,25 @@ class DimWhenOff : public eng::Component {
   }
 };
 
+// Hides a layer while its own object is shown: the chat goes while the store
+// card covers it, and comes back as it was when the card closes.
+class HideWhileShown : public eng::Component {
+ public:
+  eng::Ref<eng::CanvasGroup> hidden;
+
+ protected:
+  void OnEnable() override { Show(false); }
+  void OnDisable() override { Show(true); }
+
+ private:
+  void Show(bool shown) {
+    if (eng::CanvasGroup* group = hidden.get()) {
+      group->alpha = shown ? 1.0f : 0.0f;
+      group->blocksRaycasts = shown;
+    }
+  }
+};
+
 // Makes `button` a purchase button for `item`: the price at its right end,
 // the shared loading overlay over the lobby while the purchase runs, and the
 // outcome shown by the lobby's store panel.
@@ -313,6 +332,7 @@ void RegisterLobbyScene() {
 
     // The chat column, under the header so scrolled bubbles pass beneath it.
     eng::GameObject* chatArea = ui::Box(root.object, "ChatArea", {0, -235}, {1080, 1210});
+    eng::Ref<eng::CanvasGroup> chatGroup(chatArea->AddComponent<eng::CanvasGroup>());
     eng::GameObject* column = chatArea->CreateChild("ChatParent");
     column->rectTransform().SetAnchorMin({0.5f, 1});
     column->rectTransform().SetAnchorMax({0.5f, 1});
@@ -363,15 +383,21 @@ void RegisterLobbyScene() {
     ui::MakeButton(root.object, "StoreBtn", L::getLocalization("lobby_store_button"), {0, -880}, {600, 110},
                    ui::kAccent, Call(screen, &LobbyState::OpenStore));
 
-    // The store panel: an opaque card over a dimmed lobby, which it holds
-    // until closed.
+    // The store panel: an opaque card, and a clear layer under it that holds
+    // the lobby's presses until the card is closed. The lobby around the card
+    // is not dimmed: what shows there stays readable.
     eng::GameObject* panel = root.object->CreateChild("StorePanel");
     ui::Stretch(panel);
     panel->AddComponent<eng::CoversOnPurpose>();
-    eng::Image* scrim = panel->AddComponent<eng::Image>();
-    scrim->color = kScrim;
+    panel->AddComponent<eng::Image>()->color = eng::Color{0, 0, 0, 0};
+    panel->AddComponent<HideWhileShown>()->hidden = chatGroup;
     state->StoreUI = panel;
-    eng::GameObject* card = &ui::Panel(panel, "Card", {0, -80}, {960, 1300}, kStoreCard)->gameObject();
+    eng::Image* cardImage = ui::Panel(panel, "Card", {0, -80}, {960, 1300}, kStoreCard);
+    if (auto* shape = dynamic_cast<eng::ShapeImage*>(cardImage)) {
+      shape->style.borderWidth = 4;
+      shape->style.borderColor = kStoreCardEdge;
+    }
+    eng::GameObject* card = &cardImage->gameObject();
     ui::Label(card, "Title", L::getLocalization("lobby_store_title"), {0, 550}, {880, 100}, ui::type::kTitle,
               TextAnchor::MiddleCenter, ui::kAccent);
     state->LivesCount = CountTile(card, "Lives", "lobby_lives", "Art/lives.svg", -220);

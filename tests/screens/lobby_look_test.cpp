@@ -171,8 +171,7 @@ TEST_F(LobbyLookTest, EveryLabelReadsAgainstWhatIsDrawnBeneathIt) {
   }
   EXPECT_GE(checked, 10) << "the header, the clock and the bubbles";
 
-  // The store panel, every button on and a failure shown; what lies under
-  // its scrim is dimmed on purpose and not read.
+  // The store panel, every button on and a failure shown.
   P::sNumOfLives = 0;
   P::sCookies = 900;
   lobby->OpenStore();
@@ -205,7 +204,9 @@ TEST_F(LobbyLookTest, PortraitsAreDrawnOncePerSpeakerAfterTheFirstFrame) {
     EXPECT_EQ(picture->path, lobby->SpriteList[speaker]->name);
     ASSERT_TRUE(picture->cachedTexture()) << picture->path << " was drawn";
     for (const eng::VectorImage* other : pictures) {
-      if (other->path == picture->path) EXPECT_EQ(other->cachedTexture(), picture->cachedTexture()) << "shared";
+      if (other->path == picture->path) {
+        EXPECT_EQ(other->cachedTexture(), picture->cachedTexture()) << "shared";
+      }
     }
     speakers.insert(picture->path);
     pictures.push_back(picture);
