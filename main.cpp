@@ -15,6 +15,7 @@
 #include "engine/platform/command_line.h"
 #include "engine/base/client_config.h"
 #include "engine/scene/component.h"
+#include "engine/scene/resources.h"
 #include "engine/base/data_folder.h"
 #include "engine/platform/deep_link_socket.h"
 #include "engine/platform/deep_links.h"
@@ -96,6 +97,7 @@ int main(int argc, char** argv) {
   });
   eng::DeepLinkSocket links;
   eng::AppHooks hooks;
+  hooks.windowIcon = eng::Resources::RootFolder() + "/Art/app_icon.svg";
   hooks.onWorldCreated = [&links, &linkSocket](eng::World& world) {
     std::string why;
     if (!links.Listen(linkSocket, &why)) {

@@ -85,49 +85,21 @@ GameState* BuildGameScene(eng::Scene& scene, const GameSceneLinks& links, const 
   GameObject* grid = Place(root, "Grid", {0.5f, 0.5f}, kGridOffset, kGridArea);
   Fill(grid, kGridBackdrop);
   GameObject* nodes = Place(grid, "Nodes", {0.5f, 0.5f}, {0, 0}, {0, 0});
-  // The items draw inside the field only: a bomb's beams run 1000 units and
-  // would otherwise cross the header and the hearts.
-  GameObject* field = Place(grid, "ItemsField", {0.5f, 0.5f}, {0, 0}, kGridArea);
-  field->AddComponent<eng::RectMask>();
-  GameObject* items = Place(field, "Items", {0.5f, 0.5f}, {0, 0}, {0, 0});
+  GameObject* items = play_field::BuildItemsField(grid, kGridArea);
   GameObject* finger = eng::Resources::Instantiate(gameplay_templates::kFinger, grid);
   auto* tracker = finger->GetComponent<FingerTracker>();
 
   GameObject* systems = root->CreateChild("Systems");
-  auto* grid_nodes = systems->AddComponent<NodeSpawner>();
-  grid_nodes->PositionParent = nodes;
-  grid_nodes->PosPrefab = [](eng::World&, GameObject* parent) {
-    return eng::Resources::Instantiate(gameplay_templates::kNode, parent);
-  };
-  grid_nodes->highlightCurve = eng::AnimationCurve::EaseInOut(0, 0, 1, 1);
-  // Warned nodes breathe between a clear orange and full strength once a
-  // second, never dropping back to the idle look while a bomb counts down.
-  grid_nodes->ItemWarningCurve = eng::AnimationCurve{{0, 0.4f, 0, 0}, {0.5f, 1, 0, 0}, {1, 0.4f, 0, 0}};
-  grid_nodes->IdleColor = kIdleNode;
+  NodeSpawner* grid_nodes = play_field::BuildNodeSpawner(systems, nodes, kIdleNode);
 
   GameObject* hearts = Place(root, "Hearts", {0.5f, 0}, {0, kHeartsFromBottom}, {0, 0});
-  auto* lives = systems->AddComponent<LifeHandler>();
-  lives->FingerInput = tracker;
-  lives->LifeIconParent = hearts;
-  lives->LifeIconPrefab = [](eng::World&, GameObject* parent) {
-    return eng::Resources::Instantiate(gameplay_templates::kHeart, parent);
-  };
+  LifeHandler* lives = play_field::BuildLives(systems, hearts, tracker, true);
   lives->StartPos = {-kHeartSpacing, 0};
   lives->Offset = {kHeartSpacing, 0};
-  lives->IsMainEvent = true;
   lives->AliveColor = kHeartAlive;
   lives->UsedColor = kHeartUsed;
-  lives->ShowDeathAnimation = true;
 
-  auto* spawner = systems->AddComponent<ItemSpawner>();
-  spawner->ItemParent = items;
-  spawner->LifeManager = lives;
-  spawner->NodeSpawner = grid_nodes;
-  spawner->FingerInput = tracker;
-  spawner->GameplayHandler = screen;
-  auto* itemManager = systems->AddComponent<ItemManager>();
-  itemManager->Spawner = spawner;
-  itemManager->IsEventPage = true;
+  ItemManager* itemManager = play_field::BuildItemSpawning(systems, items, lives, grid_nodes, tracker, screen, true);
 
   auto* timer = systems->AddComponent<MainEventTimer>();
   timer->TimerLabel = clockLabel;

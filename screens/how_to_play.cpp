@@ -42,6 +42,7 @@ void HowToPlay::InitState(StateConfigPtr config) {
       if (button) button->SetActive(false);
     }
   }
+  if (Dots) Dots->gameObject().SetActive(mMode != HowToPlayMode::Battle);
   eng::Ref<HowToPlay> self(this);
   for (const auto& page : RulesItems) {
     if (!page) continue;

@@ -7,6 +7,7 @@
 
 #include "core/app/state.h"
 #include "core/app/state_id.h"
+#include "core/ui/page_dots.h"
 #include "core/ui/rule_item.h"
 #include "core/ui/rule_page_motion.h"
 #include "engine/base/animation_curve.h"
@@ -38,6 +39,9 @@ class HowToPlay : public State {
   // the last page has gone: in the modes without exit buttons it is the
   // player's way on from the empty screen after the last page.
   eng::Ref<eng::GameObject> AfterLastPageBtn;
+  // The dots under the card that follow the pages; hidden in the battle's
+  // one-page mode, where a lone dot would say nothing.
+  eng::Ref<PageDots> Dots;
   // FadeCurve, MoveInCurve, MoveOutCurve, MoveInPos, TargetPos, MoveOutPos.
   RulePageMotion Motion;
 

@@ -1,6 +1,7 @@
 // The "LoginScreen" scene: the create-account page with the web sign-in
 // buttons, and the verification page, laid out for a phone in portrait.
 #include "core/text/localization_manager.h"
+#include "core/ui/card_fitter.h"
 #include "core/ui/chained_input_field_handler.h"
 #include "core/ui/chained_input_field_helper.h"
 #include "core/ui/hyper_link_text.h"
@@ -32,6 +33,7 @@ constexpr Vec2 kWideButton{820, 140};
 const eng::Color kBackground{0.23f, 0.12f, 0.45f, 1};
 const eng::Color kGoogle{1, 1, 1, 1};
 const eng::Color kApple{0.05f, 0.05f, 0.08f, 1};
+const eng::Color kQuiet{1, 1, 1, 0.14f};
 
 eng::GameObject* MakePage(eng::GameObject* parent, const char* name) {
   eng::GameObject* page = parent->CreateChild(name);
@@ -120,6 +122,8 @@ void ChainCodeBoxes(eng::GameObject* page, eng::InputField* code) {
     eng::InputField* box = ui::Field(row, "Box" + std::to_string(i), "", {first + step * static_cast<float>(i), 0},
                                      {kCodeBoxWidth, kFieldSize.y});
     box->SetInteractable(false);
+    // The boxes only show the digits; they must not look switched off.
+    box->disabledColor = box->normalColor;
     box->targetGraphic->raycastTarget = false;
     if (eng::TextLabel* text = box->textComponent.get()) {
       text->alignment = TextAnchor::MiddleCenter;
@@ -135,6 +139,12 @@ void ChainCodeBoxes(eng::GameObject* page, eng::InputField* code) {
   code->onValueChanged.AddPersistentListener(handler, [self](const std::string&) {
     if (ChainedInputFieldHandler* h = self.get()) h->UpdateFields();
   });
+}
+
+// A main button standing over its card, with a shadow under it.
+eng::Button* Raised(eng::Button* button) {
+  ui::DropShadowUnder(&button->gameObject(), look::Lift::Button);
+  return button;
 }
 
 // The line under the form that links our terms and conditions.
@@ -174,7 +184,8 @@ void RegisterLoginScreenScene() {
     ui::Label(home, "Welcome", L::getLocalization("login_tagline"), {0, 0}, {900, 200}, 50);
 
     eng::GameObject* login = MakePage(root.object, "Login");
-    ui::Panel(login, "Card", {0, 0}, {940, 1120}, ui::kPanel);
+    eng::Image* loginCard = ui::Panel(login, "Card", {0, 0}, {940, 1120}, ui::kPanel);
+    ui::DropShadowUnder(&loginCard->gameObject());
     ui::Label(login, "Header", L::getLocalization("login_create_header"), {0, 490}, {860, 90}, 56,
               TextAnchor::MiddleCenter, ui::kAccent);
     state->Login_UserName = ui::Field(login, "UserName", L::getLocalization("login_username"), {0, 360}, kFieldSize);
@@ -183,15 +194,21 @@ void RegisterLoginScreenScene() {
     state->Login_Email = ui::Field(login, "Email", L::getLocalization("login_email"), {0, 70}, kFieldSize);
     state->LoginErrorText =
         ui::Label(login, "LoginError", "", {0, -40}, {860, 80}, 34, TextAnchor::MiddleCenter, ui::kError);
-    ui::MakeButton(login, "CreateBtn", L::getLocalization("login_create_button"), {0, -150}, kWideButton,
-                   ui::kAccent, Call(screen, &LoginState::AttemptLoginAccount));
+    eng::Button* create = Raised(ui::MakeButton(login, "CreateBtn", L::getLocalization("login_create_button"),
+                                                {0, -150}, kWideButton, ui::kAccent,
+                                                Call(screen, &LoginState::AttemptLoginAccount)));
     eng::TextLabel* orCaption = ui::Label(login, "Or", L::getLocalization("login_or"), {0, -255}, {860, 60}, 34);
     state->SignInCaption = &orCaption->gameObject();
     eng::Button* google = ui::MakeButton(login, "google", L::getLocalization("login_google"), {0, -340},
                                          {820, 110}, kGoogle, Call(screen, &LoginState::AttemptToSignInGoogle));
     eng::Button* apple = ui::MakeButton(login, "apple", L::getLocalization("login_apple"), {0, -470}, {820, 110},
                                         kApple, Call(screen, &LoginState::AttemptToSignInApple), ui::kPaper);
+    Raised(google);
+    Raised(apple);
     state->LoginBtns = {&google->gameObject(), &apple->gameObject()};
+    // Without the web sign-in buttons the card ends under the create button.
+    loginCard->gameObject().AddComponent<CardFitter>()->Contents = {
+        &create->gameObject(), &orCaption->gameObject(), &google->gameObject(), &apple->gameObject()};
     state->HomeErrorText =
         ui::Label(login, "HomeError", "", {0, -620}, {900, 110}, 34, TextAnchor::MiddleCenter, ui::kError);
     TermsLine(login);
@@ -209,7 +226,7 @@ void RegisterLoginScreenScene() {
     WatchKeys(login, email.get())->OnBackspaceInEmptyField.AddPersistentListener(state, Focus(screen, phone));
 
     eng::GameObject* verify = MakePage(root.object, "Verification");
-    ui::Panel(verify, "Card", {0, 80}, {940, 900}, ui::kPanel);
+    ui::DropShadowUnder(&ui::Panel(verify, "Card", {0, 40}, {940, 980}, ui::kPanel)->gameObject());
     ui::Label(verify, "Header", L::getLocalization("login_verify_header"), {0, 440}, {860, 90}, 56,
               TextAnchor::MiddleCenter, ui::kAccent);
     ui::Label(verify, "Hint", L::getLocalization("login_verify_hint"), {0, 330}, {860, 120}, 36);
@@ -220,11 +237,12 @@ void RegisterLoginScreenScene() {
     ChainCodeBoxes(verify, code);
     state->VerificationErrorText =
         ui::Label(verify, "VerificationError", "", {0, 80}, {860, 80}, 34, TextAnchor::MiddleCenter, ui::kError);
-    ui::MakeButton(verify, "SubmitBtn", L::getLocalization("login_verify_submit"), {0, -40}, kWideButton,
-                   ui::kAccent, Call(screen, &LoginState::AttemptSubmitVerificationCode));
-    ui::MakeButton(verify, "ResendBtn", L::getLocalization("login_verify_resend"), {0, -190}, {820, 110},
-                   ui::kPaper, Call(screen, &LoginState::RequestVerificationCode));
-    ui::MakeButton(verify, "BackBtn", L::getLocalization("login_back"), {0, -310}, {820, 100}, ui::kPanel,
+    Raised(ui::MakeButton(verify, "SubmitBtn", L::getLocalization("login_verify_submit"), {0, -40}, kWideButton,
+                          ui::kAccent, Call(screen, &LoginState::AttemptSubmitVerificationCode)));
+    Raised(ui::MakeButton(verify, "ResendBtn", L::getLocalization("login_verify_resend"), {0, -190}, {820, 110},
+                          ui::kPaper, Call(screen, &LoginState::RequestVerificationCode)));
+    // A quiet way back: a light pill on the card, not a second card colour.
+    ui::MakeButton(verify, "BackBtn", L::getLocalization("login_back"), {0, -320}, {820, 100}, kQuiet,
                    Call(screen, &LoginState::OnBackBtnPressed), ui::kPaper);
 
     state->Pages = {home, login, verify};

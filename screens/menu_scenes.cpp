@@ -32,8 +32,8 @@ namespace {
 
 
 const eng::Color kPink{0.80f, 0.13f, 0.38f, 1};  // dark enough for white captions
-// The stats screen's band carries gold titles, which need a deeper pink than white does.
-const eng::Color kStatsBand{0.66f, 0.09f, 0.31f, 1};
+// The menu's and the stats screen's bands carry gold titles, which need a deeper pink than white does.
+const eng::Color kBand{0.66f, 0.09f, 0.31f, 1};
 const eng::Color kNavy{0.09f, 0.11f, 0.27f, 1};
 const eng::Color kBlue{0.16f, 0.38f, 0.88f, 1};
 const eng::Color kGold{1.0f, 0.8f, 0.25f, 1};
@@ -154,13 +154,13 @@ void BuildMainMenu(eng::Scene& scene) {
   // The background: the support picture behind, the band over it.
   auto* support = Box(root, "SupportImage", kBlue);
   Stretch(&support->gameObject());
-  auto* band = Box(root, "MenuBand", kPink);
+  auto* band = Box(root, "MenuBand", kBand);
   Stretch(&band->gameObject(), {0, 0.55f}, {1, 0.9f});
   auto* bg = root->AddComponent<MainMenuBgAnimator>();
   bg->MainImage = band;
   bg->MainImageTransform = &band->gameObject();
   bg->SupportImage = support;
-  bg->DefaultBgColor = kPink;
+  bg->DefaultBgColor = kBand;
   bg->PromoBgColor = kNavy;
   bg->BlueBgColor = kBlue;
   bg->ShownImage = eng::Color(0.16f, 0.2f, 0.45f, 1);
@@ -170,21 +170,22 @@ void BuildMainMenu(eng::Scene& scene) {
   // Prize, cookies and lives.
   eng::GameObject* info = Stretch(root->CreateChild("PlayerInfo"));
   menu->PlayerInfoCanvas = info->AddComponent<eng::CanvasGroup>();
-  LText(info, "PrizeTitle", "scene_grand_prize", 44, 0, 820, 900, 60, kGold)->font = "Display";
+  // All of it on the band, which runs from 96 to 768 units above the centre.
+  LText(info, "PrizeTitle", "scene_grand_prize", 44, 0, 715, 900, 60, kGold)->font = "Display";
   // The show status is polled here too, so the menu refreshes itself once
   // the backend answers; the notice says so while it does not.
   root->AddComponent<ShowEventPinger>();
   auto* notice = root->AddComponent<ShowStatusNotice>();
   notice->NoticeLabel = Text(root, "ShowStatusNotice", "", 34, 0, 900, 1000, 50);
-  menu->GrandPrizeLabel = Text(info, "GrandPrize", "$0", 110, 0, 720, 900, 140);
+  menu->GrandPrizeLabel = Text(info, "GrandPrize", "$0", 110, 0, 615, 900, 140);
   menu->GrandPrizeLabel->font = "Display";
-  LText(info, "CookiesTitle", "scene_cookies", 36, -260, 610, 400, 50)->font = "Display";
-  Picture(info, "Art/cookie.svg", -345, 610, 60);
-  menu->CookeLabel = Text(info, "Cookies", "0", 64, -260, 545, 400, 80);
+  LText(info, "CookiesTitle", "scene_cookies", 36, -260, 505, 400, 50)->font = "Display";
+  Picture(info, "Art/cookie.svg", -345, 505, 60);
+  menu->CookeLabel = Text(info, "Cookies", "0", 64, -260, 440, 400, 80);
   menu->CookeLabel->font = "Display";
-  LText(info, "LivesTitle", "scene_lives", 36, 260, 610, 400, 50)->font = "Display";
-  Picture(info, "Art/lives.svg", 190, 610, 60);
-  menu->LivesLabel = Text(info, "Lives", "0", 64, 260, 545, 400, 80);
+  LText(info, "LivesTitle", "scene_lives", 36, 260, 505, 400, 50)->font = "Display";
+  Picture(info, "Art/lives.svg", 190, 505, 60);
+  menu->LivesLabel = Text(info, "Lives", "0", 64, 260, 440, 400, 80);
   menu->LivesLabel->font = "Display";
 
   eng::Ref<MainMenuState> self(menu);
@@ -197,28 +198,34 @@ void BuildMainMenu(eng::Scene& scene) {
   // The home page.
   eng::GameObject* home = Stretch(root->CreateChild("HomePage"));
   home->AddComponent<eng::CanvasGroup>();
-  menu->HubMsgLabel = Text(home, "HubMessage", "", 44, 0, 400, 960, 140);
-  menu->InLabel = Text(home, "InLabel", "", 52, 0, 250, 960, 80);  // white: gold is too faint on the band
-  menu->EventLabel = Text(home, "EventLabel", "", 40, 0, 180, 960, 60);
+  menu->HubMsgLabel = Text(home, "HubMessage", "", 44, 0, 320, 960, 140);
+  menu->InLabel = Text(home, "InLabel", "", 52, 0, 210, 960, 70);  // white: gold is too faint on the band
+  menu->EventLabel = Text(home, "EventLabel", "", 40, 0, 145, 960, 60);
   // The menu only shows or hides this label; the time left to the show is
   // written by a clock on it.
   auto* showClock = menu->EventLabel->gameObject().AddComponent<EventTimerHandler>();
   showClock->TimerLabel = menu->EventLabel;
   showClock->TimerFormat = "dd\\:hh\\:mm\\:ss";
-  LBtn(home, "ContinueToEvent", "scene_go_to_show", 0, 40, 760, 150, kGold, menu, call(&MainMenuState::ContinueToEvent),
-       56);
+  // Clear of the band's lower edge.
+  auto toShow = LBtn(home, "ContinueToEvent", "scene_go_to_show", 0, -5, 760, 130, kGold, menu,
+                     call(&MainMenuState::ContinueToEvent), 56);
+  ui::DropShadowUnder(&toShow.button->gameObject(), look::Lift::Button);
   eng::GameObject* hand = Stretch(home->CreateChild("HandButtons"));
   menu->HandBtnCanvas = hand->AddComponent<eng::CanvasGroup>();
   auto battle = Btn(hand, "BattleMode", "", -250, -200, 440, 200, kBlue, menu, call(&MainMenuState::GoToBattleMode), 40);
+  ui::DropShadowUnder(&battle.button->gameObject(), look::Lift::Button);
   menu->BattleModeBtn = battle.button;
   menu->BattleModeSubtext = battle.label;
   // The store returns to the menu, its default.
   auto store = Btn(hand, "StoreMode", "", 250, -200, 440, 200, kBlue, menu, [] {
     StateManager::LoadState(StateID::Store, nullptr);
   }, 40);
+  ui::DropShadowUnder(&store.button->gameObject(), look::Lift::Button);
   menu->StoreModeBtn = store.button;
   menu->StoreModeSubtext = store.label;
-  LBtn(hand, "ShowPromo", "scene_promo_codes", 0, -420, 760, 130, kPink, menu, call(&MainMenuState::ShowPage_PromoAndShare));
+  auto promoBtn =
+      LBtn(hand, "ShowPromo", "scene_promo_codes", 0, -420, 760, 130, kPink, menu, call(&MainMenuState::ShowPage_PromoAndShare));
+  ui::DropShadowUnder(&promoBtn.button->gameObject(), look::Lift::Button);
   // The rules, in full, from the menu.
   LBtn(hand, "HowToPlay", "scene_how_to_play", -195, -580, 370, 110, kPanel, menu, [] {
     StateManager::LoadState(StateID::HowToPlay, nullptr);
@@ -231,21 +238,36 @@ void BuildMainMenu(eng::Scene& scene) {
   // The promo page.
   eng::GameObject* promo = Stretch(root->CreateChild("PromoAndShare"));
   promo->AddComponent<eng::CanvasGroup>();
-  LText(promo, "PromoTitle", "scene_promo_title", 50, 0, 430, 960, 120, kGold);
-  eng::GameObject* fieldObject = At(promo->CreateChild("PromoField"), 0, 300, 760, 120);
-  fieldObject->AddComponent<eng::Image>()->color = kPanel;
+  LText(promo, "PromoTitle", "scene_promo_title", 50, 0, 320, 960, 120, kGold);
+  eng::GameObject* fieldObject = At(promo->CreateChild("PromoField"), 0, 180, 760, 120);
+  auto* fieldBack = fieldObject->AddComponent<eng::ShapeImage>();
+  fieldBack->style.radius = 24;
+  fieldBack->style.borderWidth = 3;
+  // The fill and the border in the style: the image's colour would dim both.
+  fieldBack->style.color = {255, 255, 255, 31};
+  fieldBack->style.borderColor = {255, 255, 255, 110};
   auto* field = fieldObject->AddComponent<eng::InputField>();
+  field->targetGraphic = fieldBack;
   field->textComponent = Text(fieldObject, "Text", "", 56, 0, 0, 720, 110);
   field->placeholder = LText(fieldObject, "Placeholder", "scene_promo_placeholder", 56, 0, 0, 720, 110, {1, 1, 1, 0.65f});
   field->characterLimit = 24;
+  auto* decor = fieldObject->AddComponent<eng::InputFieldDecor>();
+  decor->field = field;
+  decor->caretColor = eng::Color::White();
+  decor->ringColor = kGold;
+  decor->ringRadius = 24;
   menu->Promo_Code = field;
-  LBtn(promo, "Submit", "scene_submit", 0, 150, 500, 120, kPink, menu, call(&MainMenuState::SubmitPromoCode));
-  menu->PromoResult = Text(promo, "PromoResult", "", 44, 0, 40, 960, 80);
-  LText(promo, "ShareTitle", "scene_share_your_code", 48, 0, -120, 960, 70, kGold);
-  LBtn(promo, "ShareWide", "scene_wide_image", -250, -260, 440, 130, kBlue, menu, call(&MainMenuState::SharePromoCodeTwitter), 40);
-  LBtn(promo, "ShareSquare", "scene_square_image", 250, -260, 440, 130, kBlue, menu,
-      call(&MainMenuState::SharePromoCodeInstagram), 40);
-  LBtn(promo, "Back", "scene_back", 0, -480, 500, 120, kPanel, menu, call(&MainMenuState::HandleBackBtn));
+  auto submit = LBtn(promo, "Submit", "scene_submit", 0, 40, 500, 120, kPink, menu, call(&MainMenuState::SubmitPromoCode));
+  ui::DropShadowUnder(&submit.button->gameObject(), look::Lift::Button);
+  menu->PromoResult = Text(promo, "PromoResult", "", 44, 0, -60, 960, 80);
+  LText(promo, "ShareTitle", "scene_share_your_code", 48, 0, -190, 960, 70, kGold);
+  auto wide = LBtn(promo, "ShareWide", "scene_wide_image", -250, -320, 440, 130, kBlue, menu,
+                   call(&MainMenuState::SharePromoCodeTwitter), 40);
+  ui::DropShadowUnder(&wide.button->gameObject(), look::Lift::Button);
+  auto square = LBtn(promo, "ShareSquare", "scene_square_image", 250, -320, 440, 130, kBlue, menu,
+                     call(&MainMenuState::SharePromoCodeInstagram), 40);
+  ui::DropShadowUnder(&square.button->gameObject(), look::Lift::Button);
+  LBtn(promo, "Back", "scene_back", 0, -520, 500, 120, kPanel, menu, call(&MainMenuState::HandleBackBtn));
   menu->Pages = {home, promo};
 
   // The news ticker along the bottom of the home page, and the sponsor's
@@ -289,14 +311,16 @@ void BuildHowToPlay(eng::Scene& scene) {
     eng::GameObject* page = Stretch(root->CreateChild("Rule" + std::to_string(n)));
     auto* item = page->AddComponent<RuleItem>();
     item->canvas = page->AddComponent<eng::CanvasGroup>();
-    Card(page, "Card", kPanel, {940, 1300});
-    Picture(page, kRulePictures[n], 0, 370, 170);
-    item->TitleLabel = Text(page, "Title", "", 68, 0, 520, 880, 170, kGold);
-    item->DescriptionLabel = Text(page, "Body", "", 46, 0, 60, 860, 700);
+    ui::DropShadowUnder(&Card(page, "Card", kPanel, {940, 1340})->gameObject());
+    // The title may take two lines (Spanish does), so the picture sits clear under it.
+    Picture(page, kRulePictures[n], 0, 340, 170);
+    item->TitleLabel = Text(page, "Title", "", 68, 0, 545, 880, 170, kGold);
+    item->DescriptionLabel = Text(page, "Body", "", 46, 0, 20, 860, 540);
     eng::Ref<RuleItem> itemRef(item);
     auto button = Btn(page, "Next", "", 0, -480, 600, 140, kPink, item, [itemRef] {
       if (itemRef) itemRef->OnClickedRuleBtn();
     });
+    ui::DropShadowUnder(&button.button->gameObject(), look::Lift::Button);
     item->BtnLabel = button.label;
     item->TitleKey = k[0];
     item->DescriptionKey = k[1];
@@ -307,7 +331,9 @@ void BuildHowToPlay(eng::Scene& scene) {
       screen->PrizeLabel->font = "Display";
     }
     if (n == 3) {
-      LBtn(page, "Notify", "scene_remind_me", 0, -300, 600, 120, kBlue, screen, call(&HowToPlay::OpenNotificationPrompt));
+      auto notify = LBtn(page, "Notify", "scene_remind_me", 0, -300, 600, 120, kBlue, screen,
+                         call(&HowToPlay::OpenNotificationPrompt));
+      ui::DropShadowUnder(&notify.button->gameObject(), look::Lift::Button);
     }
     screen->RulesItems.push_back(item);
     ++n;
@@ -317,8 +343,11 @@ void BuildHowToPlay(eng::Scene& scene) {
   // only shows in the full mode.
   auto onward = LBtn(root, "AfterLastPage", "instructions_button_continue", 0, -480, 600, 140, kPink, screen,
                      call(&HowToPlay::ContinueToNextRule));
+  ui::DropShadowUnder(&onward.button->gameObject(), look::Lift::Button);
   onward.button->gameObject().SetActive(false);
   screen->AfterLastPageBtn = &onward.button->gameObject();
+  // Under the card: which page of how many, following every change.
+  screen->Dots = PageDots::Build(root, screen->RulesItems, {0, -735}, eng::Color{1, 1, 1, 0.3f}, kGold);
   Btn(root, "Back", "<", -420, -850, 150, 120, kPanel, screen, call(&HowToPlay::PressedBackBtn), 60);
   auto close = Btn(root, "Close", "X", 420, 850, 130, 130, kPanel, screen, call(&HowToPlay::CloseHowToPlay), 60);
   screen->ExitBtns.push_back(&close.button->gameObject());
@@ -340,7 +369,7 @@ void BuildStats(eng::Scene& scene) {
       if (self) (self.get()->*method)();
     };
   };
-  Box(root, "Band", kStatsBand)->gameObject().rectTransform().SetSizeDelta({1080, 420});
+  Box(root, "Band", kBand)->gameObject().rectTransform().SetSizeDelta({1080, 420});
   root->child(0)->rectTransform().SetAnchoredPosition({0, 750});
   LText(root, "PrizeTitle", "scene_grand_prize", 44, 0, 860, 900, 60, kGold);
   screen->GrandPrizeText = Text(root, "GrandPrize", "$0", 110, 0, 760, 900, 140);

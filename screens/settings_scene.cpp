@@ -44,6 +44,12 @@ eng::Button* TermButton(eng::GameObject* parent, const char* name, const char* t
   return button;
 }
 
+// A main button standing over the backdrop, with a shadow under it.
+eng::Button* Raised(eng::Button* button) {
+  ui::DropShadowUnder(&button->gameObject(), look::Lift::Button);
+  return button;
+}
+
 void BuildSettings(eng::Scene& scene) {
   ui::ScreenRoot root = ui::MakeScreenRoot(scene, "Settings");
   auto* state = root.object->AddComponent<SettingsState>();
@@ -58,7 +64,7 @@ void BuildSettings(eng::Scene& scene) {
   backdrop->raycastTarget = false;
   ui::Localized(ui::Label(root.object, "Title", "", {0, 800}, {800, 120}, 80, TextAnchor::MiddleCenter, ui::kAccent),
                 "settings_title");
-  ui::MakeButton(root.object, "Close", "X", {440, 850}, {130, 130}, ui::kPanel, Call(screen, &SettingsState::CloseSettings),
+  ui::MakeButton(root.object, "Close", "X", {420, 850}, {130, 130}, ui::kPanel, Call(screen, &SettingsState::CloseSettings),
                  ui::kPaper);
 
   // The language.
@@ -66,6 +72,7 @@ void BuildSettings(eng::Scene& scene) {
                           TextAnchor::MiddleCenter, ui::kAccent),
                 "settings_language");
   eng::Image* field = ui::Panel(root.object, "Language", {0, kDropdownY}, kWide, ui::kField);
+  ui::DropShadowUnder(&field->gameObject(), look::Lift::Button);
   auto* dropdown = field->gameObject().AddComponent<eng::Dropdown>();
   dropdown->targetGraphic = field;
   eng::TextLabel* caption = ui::Label(&field->gameObject(), "Caption", "", {0, 0}, kWide, 52,
@@ -84,19 +91,20 @@ void BuildSettings(eng::Scene& scene) {
   // Reminders, log-out and the account.
   auto* notifications = root.object->AddComponent<ToggleNotifications>();
   const eng::Ref<ToggleNotifications> notificationsRef(notifications);
-  TermButton(root.object, "Notifications", "settings_notifications", {0, 200}, kWide, kRow, [notificationsRef] {
+  Raised(TermButton(root.object, "Notifications", "settings_notifications", {0, 200}, kWide, kRow, [notificationsRef] {
     if (ToggleNotifications* t = notificationsRef.get()) t->OpenNotificationPrompt();
-  }, ui::kPaper);
+  }, ui::kPaper));
   auto* logOut = root.object->AddComponent<LogOutPlayer>();
   const eng::Ref<LogOutPlayer> logOutRef(logOut);
-  TermButton(root.object, "LogOut", "settings_log_out", {0, 20}, kWide, ui::kAccent, [logOutRef] {
+  Raised(TermButton(root.object, "LogOut", "settings_log_out", {0, 20}, kWide, ui::kAccent, [logOutRef] {
     if (LogOutPlayer* l = logOutRef.get()) l->LogOut();
-  });
-  TermButton(root.object, "DeleteAccount", "settings_delete_account", {0, -160}, kWide, kDanger,
-             Call(screen, &SettingsState::OpenDeleteAccount), ui::kPaper);
+  }));
+  Raised(TermButton(root.object, "DeleteAccount", "settings_delete_account", {0, -160}, kWide, kDanger,
+                    Call(screen, &SettingsState::OpenDeleteAccount), ui::kPaper));
 
   // A few hints, one after another, under the buttons.
-  eng::TextLabel* hint = ui::Label(root.object, "Hint", "", {0, -380}, {860, 160}, 40, TextAnchor::MiddleCenter,
+  // As wide as the buttons, so a two-line hint breaks evenly.
+  eng::TextLabel* hint = ui::Label(root.object, "Hint", "", {0, -380}, {kWide.x, 160}, 40, TextAnchor::MiddleCenter,
                                    ui::kPaper);
   auto* hints = hint->gameObject().AddComponent<LocalizeUITrigger>();
   hints->TMPLabel = hint;
@@ -137,6 +145,7 @@ void BuildSettings(eng::Scene& scene) {
   options->RowColor = ui::kField;
   options->SelectedRowColor = ui::kAccent;
   options->TextColor = ui::kInk;
+  ui::DropShadowUnder(list);
   list->SetActive(false);
   blocker->gameObject().SetActive(false);
   const eng::Ref<DropdownOptionList> optionsRef(options);

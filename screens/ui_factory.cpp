@@ -147,4 +147,7 @@ eng::InputField* Field(eng::GameObject* parent, const std::string& name, const s
   return field;
 }
 
+// --- Shadows ---
+eng::DropShadow* DropShadowUnder(eng::GameObject* object, look::Lift lift) { return look::AddShadow(object, lift); }
+
 }  // namespace ui

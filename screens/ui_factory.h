@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "core/ui/button_look.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
@@ -81,5 +82,10 @@ eng::TextLabel* Localized(eng::TextLabel* label, const std::string& key);
 eng::InputField* Field(eng::GameObject* parent, const std::string& name, const std::string& placeholder,
                        eng::Vec2 center, eng::Vec2 size,
                        eng::InputField::ContentType type = eng::InputField::ContentType::Standard);
+
+// --- Shadows ---
+// A soft drop shadow under a card, panel or main button, rasterised once at
+// its drawn size; it hides and fades with the object. See look::AddShadow.
+eng::DropShadow* DropShadowUnder(eng::GameObject* object, look::Lift lift = look::Lift::Card);
 
 }  // namespace ui

@@ -10,6 +10,7 @@
 
 #include "core/text/localization_manager.h"
 #include "core/ui/button_look.h"
+#include "core/ui/page_dots.h"
 #include "engine/ui/control_look.h"
 #include "engine/ui/shape.h"
 #include "engine/ui/button.h"
@@ -19,6 +20,7 @@
 #include "engine/ui/image.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/text_label.h"
+#include "engine/ui/vector_image.h"
 #include "store/iap_button_handler.h"
 #include "store/store_state.h"
 
@@ -98,6 +100,13 @@ BuiltButton Btn(eng::GameObject* parent, const std::string& name, const std::str
   return {button, label};
 }
 
+// Our art, fitted into a square of `side` centred at (x, y).
+void Picture(eng::GameObject* parent, const char* path, float x, float y, float side) {
+  auto* art = At(parent->CreateChild("Picture"), x, y, side, side)->AddComponent<eng::VectorGraphic>();
+  art->path = path;
+  art->raycastTarget = false;
+}
+
 std::function<void()> Call(eng::Ref<StoreState> screen, void (StoreState::*op)()) {
   return [screen, op] {
     if (StoreState* s = screen.get()) (s->*op)();
@@ -112,11 +121,12 @@ RuleItem* MakePage(StoreState* screen, const std::string& name, const char* titl
   eng::GameObject* page = Fill(screen->gameObject().CreateChild(name));
   auto* item = page->AddComponent<RuleItem>();
   item->canvas = page->AddComponent<eng::CanvasGroup>();
-  Box(page, "Card", 0, -120, 960, 1280, kCard);
-  item->TitleLabel = Text(page, "Title", Term(title), 64, 0, 440, 900, 100, kGold);
+  look::AddShadow(&Box(page, "Card", 0, -130, 960, 1260, kCard)->gameObject());
+  item->TitleLabel = Text(page, "Title", Term(title), 64, 0, 435, 900, 100, kGold);
   item->DescriptionLabel = Text(page, "Body", Term(body), 40, 0, 340, 880, 110);
   auto button = Btn(page, "Next", Term(next), 0, -660, 600, 130, kPink, screen,
                     Call(eng::Ref<StoreState>(screen), &StoreState::ContinueToNextPage));
+  look::AddShadow(&button.button->gameObject(), look::Lift::Button);
   item->BtnLabel = button.label;
   screen->ScreenItems.push_back(item);
   return item;
@@ -147,6 +157,7 @@ eng::Button* MoneyButton(StoreState* screen, eng::GameObject* parent, const std:
     if (handler) handler->OnPurchaseItem();
   });
   object->SetActive(true);
+  look::AddShadow(object, look::Lift::Button);
   return built.button;
 }
 
@@ -182,28 +193,33 @@ void BuildStore(eng::Scene& scene) {
   RuleItem* cookies = MakePage(screen, "CookiePage", "store_page_cookies_title", "store_page_cookies_body",
                                "store_button_next");
   eng::GameObject* cookiePage = &cookies->gameObject();
-  auto cookieButton = Btn(cookiePage, "CookieBtn", Term("store_buy_with_cookies"), 0, 100, 760, 150, kGold, screen,
+  Picture(cookiePage, "Art/cookie.svg", 0, 150, 180);
+  auto cookieButton = Btn(cookiePage, "CookieBtn", Term("store_buy_with_cookies"), 0, -60, 760, 150, kGold, screen,
                           Call(self, &StoreState::AttemptPurchaseWithCookies), 48);
   cookieButton.label->color = kInk;
+  look::AddShadow(&cookieButton.button->gameObject(), look::Lift::Button);
   screen->PtsBtn = cookieButton.button->gameObject().AddComponent<eng::CanvasGroup>();
-  Text(cookiePage, "PriceCaption", Term("store_cookie_price"), 36, 0, -30, 760, 60);
-  screen->PtsAmount = Text(cookiePage, "CookiePrice", "300", 64, 0, -110, 760, 90, kGold);
+  Text(cookiePage, "PriceCaption", Term("store_cookie_price"), 36, 0, -195, 760, 60);
+  screen->PtsAmount = Text(cookiePage, "CookiePrice", "300", 64, 0, -275, 760, 90, kGold);
 
   // Three, two or one lives, in the buttons' order, so no purchase takes the
   // player past three.
   RuleItem* money = MakePage(screen, "MoneyPage", "store_page_money_title", "store_page_money_body",
                              "store_button_done");
   eng::GameObject* moneyPage = &money->gameObject();
+  Picture(moneyPage, "Art/lives.svg", 0, 170, 180);
   screen->IAPItemBtns.emplace_back(
-      MoneyButton(screen, moneyPage, "IAPBtn3", ItemID::Consumable_3_Lives, "store_iap_3", 160));
+      MoneyButton(screen, moneyPage, "IAPBtn3", ItemID::Consumable_3_Lives, "store_iap_3", -40));
   screen->IAPItemBtns.emplace_back(
-      MoneyButton(screen, moneyPage, "IAPBtn2", ItemID::Consumable_2_Lives, "store_iap_2", 0));
+      MoneyButton(screen, moneyPage, "IAPBtn2", ItemID::Consumable_2_Lives, "store_iap_2", -200));
   screen->IAPItemBtns.emplace_back(
-      MoneyButton(screen, moneyPage, "IAPBtn1", ItemID::Consumable_1_Life, "store_iap_1", -160));
+      MoneyButton(screen, moneyPage, "IAPBtn1", ItemID::Consumable_1_Life, "store_iap_1", -360));
   screen->IAPItemBtns.emplace_back(cookieButton.button);
+  // Under the card: which page of how many, following every change.
+  PageDots::Build(root, screen->ScreenItems, {0, -830}, eng::Color{1, 1, 1, 0.3f}, kGold);
 
   // The result of the last purchase, under the header on every page.
-  screen->StoreFailedLabel = Text(root, "StoreFailed", "", 36, 0, 520, 960, 90, kError);
+  screen->StoreFailedLabel = Text(root, "StoreFailed", "", 36, 0, 540, 960, 70, kError);
   screen->StoreFailedLabel->gameObject().SetActive(false);
 
   // The way out from any page.

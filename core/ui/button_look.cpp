@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/scene/game_object.h"
+#include "engine/ui/drop_shadow.h"
 #include "engine/ui/shape.h"
 
 namespace look {
@@ -35,6 +36,18 @@ eng::Image* RoundedButtonImage(eng::GameObject* object, eng::Vec2 size, eng::Col
   shape->style.color2 = {222, 222, 230, 255};
   shape->color = color;
   return shape;
+}
+
+eng::DropShadow* AddShadow(eng::GameObject* object, Lift lift) {
+  if (!object) return nullptr;
+  float radius = 0;
+  if (const auto* shape = object->GetComponent<eng::ShapeImage>()) {
+    const eng::Vec2 size = object->rectTransform().sizeDelta();
+    radius = std::min(shape->style.radius, std::min(size.x, size.y) / 2);
+  }
+  const bool card = lift == Lift::Card;
+  return eng::DropShadow::Add(*object, radius, card ? 30.0f : 14.0f, card ? 16.0f : 10.0f,
+                              eng::Color{0.02f, 0.01f, 0.08f, card ? 0.45f : 0.40f});
 }
 
 }  // namespace look

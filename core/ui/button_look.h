@@ -7,6 +7,7 @@
 #include "engine/ui/image.h"
 
 namespace eng {
+class DropShadow;
 class GameObject;
 }
 
@@ -24,5 +25,14 @@ eng::Color ReadableOn(eng::Color background, eng::Color dark, eng::Color light =
 // A rounded image of `size` in `color` on `object`, for a button's target
 // graphic; returns it.
 eng::Image* RoundedButtonImage(eng::GameObject* object, eng::Vec2 size, eng::Color color);
+
+// How high a shadowed thing stands over the backdrop: cards and panels lie
+// low with a wide, faint shadow; main buttons stand up with a tighter one.
+enum class Lift { Card, Button };
+// A soft drop shadow under `object` (a card, panel or button), following the
+// corners of its rounded shape (square without one). The shadow is a sibling
+// painted just before it; see eng::DropShadow. Returns it, or nullptr for a
+// root object.
+eng::DropShadow* AddShadow(eng::GameObject* object, Lift lift = Lift::Card);
 
 }  // namespace look

@@ -13,6 +13,7 @@
 #include "engine/base/data_folder.h"
 #include "engine/platform/desktop_services.h"
 #include "engine/render/display.h"
+#include "engine/render/texture.h"
 #include "engine/ui/input.h"
 #include "engine/base/log.h"
 #include "engine/base/number_format.h"
@@ -31,6 +32,16 @@ constexpr double kReferenceHeight = 1920;
 
 volatile std::sig_atomic_t gQuitSignal = 0;
 void OnQuitSignal(int) { gQuitSignal = 1; }
+
+void SetWindowIcon(Window& window, const std::string& svgPath) {
+  std::string why;
+  const std::unique_ptr<Texture> picture = Window::IconPicture(svgPath, kWindowIconSide, &why);
+  if (!picture) {
+    Log::Warning("The window keeps the default icon: " + why);
+  } else if (!window.SetIcon(*picture)) {
+    Log::Warning("The window keeps the default icon: the system refused it");
+  }
+}
 
 }  // namespace
 
@@ -101,6 +112,7 @@ int RunApp(const AppOptions& options, const std::string& firstScene, const AppHo
       const bool repaint = window && window->TakeRepaintRequest();
       if (!presentedAny || repaint || Display::frameSerial() != presented) {
         if (window) window->Present(*Display::frame());
+        if (window && !presentedAny && !hooks.windowIcon.empty()) SetWindowIcon(*window, hooks.windowIcon);
         presented = Display::frameSerial();
         presentedAny = true;
         if (hooks.onFrameShown) hooks.onFrameShown(world);

@@ -40,7 +40,15 @@ struct AppHooks {
   // Called after each frame that reached the screen: presented in a window,
   // or (headless) drawn anew.
   std::function<void(World&)> onFrameShown;
+  // An SVG file shown as the window's icon, drawn at kWindowIconSide pixels
+  // once the first frame is on screen (so drawing it never delays that
+  // frame); empty: the system's default icon.
+  std::string windowIcon;
 };
+
+// The side of the window icon's picture: sharp in a task bar of a dense
+// screen; the system scales it down where it needs less.
+inline constexpr int kWindowIconSide = 256;
 
 // The screen pixel (bottom-left origin) under point (x, y) of the 1080 by
 // 1920 reference canvas on a `width` by `height` screen, for a canvas that

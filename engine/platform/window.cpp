@@ -13,6 +13,7 @@
 #include "engine/ui/input.h"
 #include "engine/base/log.h"
 #include "engine/render/render_target.h"
+#include "engine/render/svg_raster.h"
 #include "engine/base/screen.h"
 #include "engine/render/texture.h"
 #include "engine/scene/world.h"
@@ -142,6 +143,24 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int width, int he
   if (Application::sleepTimeout() == SleepTimeout::NeverSleep) SDL_DisableScreenSaver();
   SDL_StartTextInput();
   return w;
+}
+
+std::unique_ptr<Texture> Window::IconPicture(const std::string& svgPath, int side, std::string* error) {
+  if (side < 1 || side > Texture::kMaxSide) {
+    if (error) *error = "an icon of " + std::to_string(side) + " pixels";
+    return nullptr;
+  }
+  std::unique_ptr<SvgDocument> doc = SvgDocument::Load(svgPath, error);
+  if (!doc) return nullptr;
+  std::unique_ptr<Texture> picture = doc->Rasterize(side, side);
+  if (!picture && error) *error = "librsvg could not draw " + svgPath;
+  return picture;
+}
+
+bool Window::SetIcon(const Texture& picture) {
+  if (!mImpl || !mImpl->window || !picture.surface()) return false;
+  SDL_SetWindowIcon(mImpl->window, picture.surface());
+  return true;
 }
 
 Window::~Window() {

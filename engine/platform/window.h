@@ -12,6 +12,7 @@ namespace eng {
 
 class World;
 class RenderTarget;
+class Texture;
 
 class Window {
  public:
@@ -26,6 +27,10 @@ class Window {
   // bilinear filtering when the sizes differ (nearest-neighbour only when the
   // two pixel formats differ). False when SDL refused.
   static bool ScaleFrame(SDL_Surface* frame, SDL_Surface* out, int x, int y, int w, int h);
+  // The window icon's picture: the SVG file at `svgPath` drawn into a
+  // `side` x `side` texture with straight alpha. Null (reason in `error`)
+  // for a missing or unreadable file or a bad size.
+  static std::unique_ptr<Texture> IconPicture(const std::string& svgPath, int side, std::string* error);
   ~Window();
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
@@ -42,6 +47,9 @@ class Window {
   // How frames reach the screen: "surface" (the window's own pixels, no
   // renderer at all) or the name of the SDL renderer in use.
   std::string presentPath() const;
+  // Shows `picture` as the window's icon in the task bar and title bar (SDL
+  // copies it; the system scales it). False when SDL refused.
+  bool SetIcon(const Texture& picture);
 
  private:
   Window() = default;

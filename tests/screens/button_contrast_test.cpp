@@ -39,7 +39,8 @@ class ButtonContrastTest : public ScreensTest {
 eng::Color Times(eng::Color c, float f) { return eng::Color{c.r * f, c.g * f, c.b * f, 1}; }
 
 TEST_F(ButtonContrastTest, EveryEnabledCaptionReadsOnItsButton) {
-  const StateID screens[] = {StateID::LoginScreen, StateID::MainMenu, StateID::HowToPlay, StateID::Settings};
+  const StateID screens[] = {StateID::LoginScreen, StateID::MainMenu, StateID::HowToPlay, StateID::Settings,
+                             StateID::DeleteAccount};
   for (StateID id : screens) {
     const std::string name = StateIDName(id);
     SCOPED_TRACE(name);

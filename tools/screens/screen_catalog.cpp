@@ -24,6 +24,8 @@
 #include "engine/platform/purchase_sheet.h"
 #include "engine/render/display.h"
 #include "engine/scene/main_thread_queue.h"
+#include "engine/scene/rect_transform.h"
+#include "engine/ui/canvas.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/input.h"
 #include "engine/ui/ui_renderer.h"
@@ -31,6 +33,7 @@
 #include "gameplay/game_over_handler.h"
 #include "gameplay/game_state.h"
 #include "gameplay/lobby_type.h"
+#include "gameplay/node_spawner.h"
 #include "screens/lobby_state.h"
 #include "screens/delete_account_state.h"
 #include "screens/how_to_play_config.h"
@@ -118,6 +121,36 @@ bool AfterTheVideo(eng::TestHost& host, std::string* why) {
   return false;
 }
 
+// A battle under way: past the pre-game clip, joined, the player's finger
+// put on the grid through the input layer and the countdown over, so the
+// header, the running clock and both fingers show as in play.
+bool BattlePlaying(eng::TestHost& host, std::string* why) {
+  if (!AfterTheVideo(host, why)) return false;
+  eng::Ref<GameState> battle(Current<GameState>());
+  if (!Until(host, [&] { return !battle || (!battle->GetSessionID().empty() && battle->isCountingDown()); }) ||
+      !battle || !battle->NodeSpawner || !battle->NodeSpawner->PositionParent) {
+    *why = "the battle was not joined";
+    return false;
+  }
+  const eng::GameObject* grid = battle->NodeSpawner->PositionParent->parent();
+  const auto corners = grid->rectTransform().GetWorldCorners();
+  const eng::Canvas* canvas = grid->GetComponentInParent<eng::Canvas>();
+  const eng::Camera* camera = nullptr;
+  if (canvas != nullptr) {
+    if (eng::Canvas* top = const_cast<eng::Canvas*>(canvas)->rootCanvas()) camera = top->eventCamera();
+  }
+  const eng::Vec2 at = eng::RectTransformUtility::WorldToScreenPoint(camera, (corners[0] + corners[2]) * 0.5f);
+  eng::Input::InjectTouch(0, eng::TouchPhase::Began, at);
+  const auto end = Clock::now() + kDeadline;
+  while (Clock::now() < end) {
+    if (!battle) break;
+    if (battle->IsGameplayActive() && !battle->isCountingDown()) return true;
+    host.Step(0.1);
+  }
+  *why = "play did not begin";
+  return false;
+}
+
 // The game-over page of `type`, shown by the screen's own game-over handler
 // as the game shows it when the player's run ends.
 std::function<bool(eng::TestHost&, std::string*)> GameOver(GameOverType type, int points, int bonus) {
@@ -177,7 +210,7 @@ const std::vector<Shot>& AllShots() {
     add("GamePlay-buy-in", StateID::GamePlay, "live", true, {}, GameOver(GameOverType::BuyIn, 1200, 0));
     add("GamePlay-contest-winner", StateID::GamePlay, "live", true, {},
         GameOver(GameOverType::ContestWinner, 25000, 500));
-    add("BattleMode-playing", StateID::BattleMode, "pregame", true);
+    add("BattleMode-playing", StateID::BattleMode, "pregame", true, {}, BattlePlaying);
     add("BattleMode-winner", StateID::BattleMode, "pregame", true, {}, GameOver(GameOverType::Winner, 340, 10));
     add("BattleMode-loser", StateID::BattleMode, "pregame", true, {}, GameOver(GameOverType::Loser, 120, 0));
     add("BattleMode-tie", StateID::BattleMode, "pregame", true, {}, GameOver(GameOverType::Tie, 200, 5));
