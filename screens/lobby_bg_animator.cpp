@@ -21,6 +21,13 @@ eng::Routine LobbyBgAnimator::DelayAndStart(size_t index) {
   if (index < AnimatedRadials.size()) AnimatedRadials[index].canAnimate = true;
 }
 
+void LobbyBgAnimator::OnEnable() {
+  if (!mIsRunning) return;
+  for (size_t i = 0; i < AnimatedRadials.size(); ++i) {
+    if (!AnimatedRadials[i].canAnimate) StartRoutine(DelayAndStart(i));
+  }
+}
+
 void LobbyBgAnimator::Update() {
   if (!mIsRunning) return;
   const float dt = static_cast<float>(eng::Time::deltaTime());

@@ -36,6 +36,10 @@ class LobbyBgAnimator : public eng::Component {
     if (TriggerOnStart) Setup();
   }
   void Update() override;
+  // Waits cut short by the object being switched off (a screen is parked
+  // inactive while it loads, which ends its routines) start again, so every
+  // image still joins the pulse after its delay.
+  void OnEnable() override;
 
  private:
   eng::Routine DelayAndStart(size_t index);

@@ -7,6 +7,7 @@
 #include "core/text/localization_manager.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/layout_rebuilder.h"
+#include "engine/ui/vector_image.h"
 #include "engine/base/log.h"
 #include "engine/scene/time.h"
 
@@ -26,7 +27,16 @@ void LobbyDialogueHandler::Setup(const LobbyDialogue& dialogue, eng::Vec3 positi
   mOnClick = std::move(action);
   if (eng::Button* b = IAPBtn.get()) b->gameObject().SetActive(!dialogue.ActionKey.empty());
   if (sprite) {
-    if (eng::Image* pic = ProfilePic.get()) pic->sprite = sprite;
+    if (eng::Image* pic = ProfilePic.get()) {
+      // A drawn portrait is vector art named after its file; it is drawn at
+      // the size shown, not from a picture.
+      auto* art = dynamic_cast<eng::VectorImage*>(pic);
+      if (art != nullptr && !sprite->texture) {
+        art->path = sprite->name;
+      } else {
+        pic->sprite = sprite;
+      }
+    }
     eng::Log::Info("Assigning sprite image");
   }
   if (eng::CanvasGroup* g = DialogueGroup.get()) g->alpha = 0;

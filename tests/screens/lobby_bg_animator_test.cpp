@@ -85,4 +85,23 @@ TEST_F(LobbyBgAnimatorTest, WithoutTriggerOnStartNothingMovesUntilSetup) {
   EXPECT_NEAR(glow->alpha, 0.875f, 1e-4);
 }
 
+TEST_F(LobbyBgAnimatorTest, AnImageStillJoinsThePulseWhenItsObjectWasSwitchedOffDuringItsDelay) {
+  // As a screen is parked inactive while its scene loads, after its start.
+  eng::CanvasGroup* glow = Radial("Glow");
+  eng::GameObject* background = host.CreateObject("Background");
+  auto* animator = background->AddComponent<LobbyBgAnimator>();
+  LobbyBgObject entry;
+  entry.imageCanvas = glow;
+  entry.delay = 0.5f;
+  entry.loopCurve = eng::AnimationCurve::Linear(0, 0, 1, 1);
+  animator->AnimatedRadials = {entry};
+  host.Step();
+  background->SetActive(false);
+  host.Steps(8);
+  background->SetActive(true);
+  host.RunFor(1);
+  EXPECT_TRUE(animator->AnimatedRadials[0].canAnimate);
+  EXPECT_GT(glow->alpha, 0);
+}
+
 }  // namespace

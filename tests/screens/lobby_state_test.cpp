@@ -11,6 +11,7 @@
 #include "core/data/player_data_manager.h"
 #include "core/text/localization_manager.h"
 #include "engine/scene/game_object.h"
+#include "engine/ui/canvas_group.h"
 #include "login_fixture.h"
 #include "store/iap_button_handler.h"
 #include "store/iap_manager.h"
@@ -167,6 +168,13 @@ TEST_F(LobbyTest, ChatShowsBubblesAndTheShopLineOpensTheStore) {
   bubbles[0]->OnClick();
   EXPECT_TRUE(lobby->StoreUI->activeSelf());
   EXPECT_TRUE(log().Contains("Open Store"));
+  // The chat makes way for the store card, and is back as it was once the card closes.
+  const eng::Ref<eng::CanvasGroup> chat = lobby->ChatParent->parent()->GetComponent<eng::CanvasGroup>();
+  ASSERT_TRUE(chat);
+  EXPECT_FLOAT_EQ(chat->alpha, 0);
+  lobby->CloseStore();
+  EXPECT_FLOAT_EQ(chat->alpha, 1);
+  EXPECT_TRUE(bubbles[0]->gameObject().activeInHierarchy());
 }
 
 TEST_F(LobbyTest, ColumnScrollsOnceBubblesPassTheHeight) {

@@ -35,6 +35,7 @@
 #include "gameplay/item_spawner.h"
 #include "gameplay/lobby_type.h"
 #include "gameplay/node_spawner.h"
+#include "screens/lobby_state.h"
 #include "screens/delete_account_state.h"
 #include "screens/how_to_play_config.h"
 #include "screens/login_deep_link_handler.h"
@@ -217,6 +218,9 @@ const std::vector<Shot>& AllShots() {
     add("HowToPlay-tutorial", StateID::HowToPlay, "pregame", true, Rules(HowToPlayMode::Tutorial));
     add("Lobby-main-event", StateID::Lobby, "lobby", true, Boxed(LobbyType::MainEvent));
     add("Lobby-battle", StateID::Lobby, "lobby", true, Boxed(LobbyType::Battle));
+    add("Lobby-store", StateID::Lobby, "lobby", true, Boxed(LobbyType::MainEvent),
+        Call<LobbyState>([](LobbyState& s) { s.OpenStore(); },
+                         [](LobbyState& s) { return s.StoreUI && s.StoreUI->activeInHierarchy(); }));
     add("GamePlay-video", StateID::GamePlay, "live", true);
     add("GamePlay-countdown", StateID::GamePlay, "live", true, {}, AfterTheVideo);
     add("GamePlay-buy-in", StateID::GamePlay, "live", true, {}, GameOver(GameOverType::BuyIn, 1200, 0));
@@ -391,7 +395,9 @@ bool ShotSession::Open(const Shot& shot, const Language& language, int width, in
     State* s = StateManager::Instance ? StateManager::Instance->currentState() : nullptr;
     return s && !StateManager::Instance->isSwitching() && s->StateName == StateIDName(shot.screen);
   };
-  if (!onShow()) {
+  // A screen the start-up routing opened by itself (the lobby in its phase)
+  // is opened again when the shot asks for a configuration of its own.
+  if (!onShow() || shot.config) {
     StateManager::LoadState(shot.screen, shot.config ? shot.config() : nullptr);
     if (!Until(host, onShow)) {
       State* s = StateManager::Instance ? StateManager::Instance->currentState() : nullptr;
