@@ -19,22 +19,7 @@
 
 namespace {
 
-using screenstest::ScreensTest;
-
-class ButtonContrastTest : public ScreensTest {
- protected:
-  void SetUp() override {
-    ScreensTest::SetUp();
-    LoadingScreen::RegisterTemplate();
-    LocalizationManager::ResetForTests();
-    ASSERT_TRUE(LocalizationManager::LoadDefaultTerms());
-    RegisterAppScenes();
-  }
-  void TearDown() override {
-    LocalizationManager::ResetForTests();
-    ScreensTest::TearDown();
-  }
-};
+using ButtonContrastTest = screenstest::AppScenesTest;
 
 eng::Color Times(eng::Color c, float f) { return eng::Color{c.r * f, c.g * f, c.b * f, 1}; }
 

@@ -18,22 +18,17 @@
 
 namespace {
 
-using screenstest::ScreensTest;
 
-class PageDotsTest : public ScreensTest {
+class PageDotsTest : public screenstest::AppScenesTest {
  protected:
   void SetUp() override {
-    ScreensTest::SetUp();
-    LocalizationManager::ResetForTests();
-    ASSERT_TRUE(LocalizationManager::LoadDefaultTerms());
+    AppScenesTest::SetUp();
     eng::Screen::SetSize(1080, 1920);
     eng::UiSystem::Install(host->world());
-    RegisterAppScenes();
   }
   void TearDown() override {
     eng::Input::Reset();
-    LocalizationManager::ResetForTests();
-    ScreensTest::TearDown();
+    AppScenesTest::TearDown();
   }
 
   // The rules screen opened in `mode`, at rest on its first page.

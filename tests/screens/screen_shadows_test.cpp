@@ -13,22 +13,7 @@
 
 namespace {
 
-using screenstest::ScreensTest;
-
-class ScreenShadowsTest : public ScreensTest {
- protected:
-  void SetUp() override {
-    ScreensTest::SetUp();
-    LoadingScreen::RegisterTemplate();
-    LocalizationManager::ResetForTests();
-    ASSERT_TRUE(LocalizationManager::LoadDefaultTerms());
-    RegisterAppScenes();
-  }
-  void TearDown() override {
-    LocalizationManager::ResetForTests();
-    ScreensTest::TearDown();
-  }
-};
+using ScreenShadowsTest = screenstest::AppScenesTest;
 
 TEST_F(ScreenShadowsTest, CardsAndMainButtonsCastShadows) {
   struct Case {

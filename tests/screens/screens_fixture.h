@@ -6,10 +6,13 @@
 #include <string>
 
 #include "core/app/camera_background_setter.h"
+#include "core/app/loading_screen.h"
 #include "core/app/state_manager.h"
 #include "core/core_fixture.h"
 #include "core/probe_screen.h"
+#include "core/text/localization_manager.h"
 #include "engine/scene/camera.h"
+#include "screens/screen_scenes.h"
 
 namespace screenstest {
 
@@ -46,6 +49,23 @@ class ScreensTest : public coretest::CoreTest {
   eng::Camera* camera = nullptr;
   CameraBackgroundSetter* colours = nullptr;
   StateManager* manager = nullptr;
+};
+
+// The same, with the app's real scenes (in place of the probes), the loading
+// overlay's template and the packaged terms.
+class AppScenesTest : public ScreensTest {
+ protected:
+  void SetUp() override {
+    ScreensTest::SetUp();
+    LoadingScreen::RegisterTemplate();
+    LocalizationManager::ResetForTests();
+    ASSERT_TRUE(LocalizationManager::LoadDefaultTerms());
+    RegisterAppScenes();
+  }
+  void TearDown() override {
+    LocalizationManager::ResetForTests();
+    ScreensTest::TearDown();
+  }
 };
 
 }  // namespace screenstest

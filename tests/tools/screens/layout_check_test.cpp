@@ -5,7 +5,6 @@
 // controls off the canvas.
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -14,32 +13,13 @@
 #include "support/temp_folder.h"
 #include "tools/screens/layout_audit.h"
 #include "tools/screens/screen_catalog.h"
+#include "tests/tools/screens/shot_cases.h"
 
 namespace {
 
-struct Case {
-  const shots::Shot* shot;
-  shots::Language language;
-};
-
-// Named in failure messages by shot and language, not as bytes.
-void PrintTo(const Case& c, std::ostream* out) { *out << c.shot->name << " in " << c.language.code; }
-
-std::vector<Case> AllCases() {
-  std::vector<Case> cases;
-  for (const shots::Shot& shot : shots::AllShots()) {
-    for (const shots::Language& language : shots::Languages()) cases.push_back({&shot, language});
-  }
-  return cases;
-}
-
-std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
-  std::string name = info.param.shot->name + "_" + info.param.language.code;
-  for (char& c : name) {
-    if (c == '-') c = '_';
-  }
-  return name;
-}
+using shotstest::AllCases;
+using shotstest::Case;
+using shotstest::CaseName;
 
 class LayoutCheckTest : public ::testing::TestWithParam<Case> {
  protected:
