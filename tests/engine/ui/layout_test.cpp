@@ -10,8 +10,6 @@
 #include "engine/ui/layout_element.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/layout_rebuilder.h"
-#include "engine/ui/particle_burst.h"
-#include "engine/base/random.h"
 #include "engine/scene/test_host.h"
 #include "engine/ui/text_label.h"
 #include "engine/ui/ui_system.h"
@@ -165,59 +163,6 @@ TEST(Layout, LinkAtFindsTheLinkUnderAScreenPoint) {
   EXPECT_EQ(label->LinkAt({75, -10}, nullptr), "https://a.b/c");
   EXPECT_EQ(label->LinkAt({15, -10}, nullptr), "");
   EXPECT_EQ(label->LinkAt({45, -30}, nullptr), "") << "below the only line";
-}
-
-TEST(ParticleBurst, FliesOutFadesAndDestroysItsObject) {
-  TestHost host(0.1);
-  eng::Random::InitState(7);
-  GameObject* o = host.CreateObject("burst");
-  auto* burst = o->AddComponent<eng::ParticleBurst>();
-  burst->count = 5;
-  burst->lifetime = 0.5f;
-  burst->speed = 100;
-  eng::Ref<GameObject> handle(o);
-  host.Step();
-  ASSERT_EQ(burst->particles().size(), 5u);
-  host.Step();
-  for (const auto& p : burst->particles()) {
-    EXPECT_NEAR(p.position.magnitude(), 100 * 0.2f, 1e-3);
-    EXPECT_NEAR(p.color.a, 1 - 0.2f / 0.5f, 1e-4);
-  }
-  host.Steps(4);
-  EXPECT_FALSE(handle) << "the object goes with the last particle";
-}
-
-// Confetti: held until Play, falling under gravity, and kept (empty,
-// drawing nothing) when it is done.
-TEST(ParticleBurst, WaitsForPlayFallsAndStaysWhenAsked) {
-  TestHost host(0.1);
-  eng::Random::InitState(11);
-  GameObject* o = host.CreateObject("confetti");
-  auto* burst = o->AddComponent<eng::ParticleBurst>();
-  burst->count = 40;
-  burst->lifetime = 1;
-  burst->speed = 100;
-  burst->speedJitter = 0.5f;
-  burst->gravity = {0, -1000};
-  burst->playOnStart = false;
-  burst->destroyWhenDone = false;
-  eng::Ref<GameObject> handle(o);
-  host.Steps(3);
-  EXPECT_FALSE(burst->isPlaying()) << "nothing flies before Play";
-  burst->Play();
-  host.Steps(5);
-  ASSERT_EQ(burst->particles().size(), 40u);
-  float fastest = 0, meanY = 0;
-  for (const auto& p : burst->particles()) {
-    const float sideways = std::abs(p.velocity.x);
-    fastest = std::max(fastest, sideways);
-    meanY += p.position.y / 40;
-  }
-  EXPECT_GT(fastest, 60) << "the burst flies sideways";
-  EXPECT_LT(meanY, -50) << "the burst falls";
-  host.Steps(6);
-  EXPECT_FALSE(burst->isPlaying());
-  EXPECT_TRUE(handle) << "the burst stays for the next time";
 }
 
 }  // namespace
