@@ -93,19 +93,7 @@ void AdItem::OnImageLoaded(const eng::SharedTexture& texture, const std::string&
   if (image) image->SetEnabled(true);
 }
 
-eng::Routine AdItem::SpawnAnimation() {
-  if (eng::CanvasGroup* group = CanvasUI.get()) group->alpha = 0;
-  float t = 0;
-  for (;;) {
-    if (t >= 1) {
-      if (eng::CanvasGroup* group = CanvasUI.get()) group->alpha = 1;
-      co_return;
-    }
-    t = std::min(1.0f, t + Dt() / SpawnDuration);
-    if (eng::CanvasGroup* group = CanvasUI.get()) group->alpha = FadeCurve.Evaluate(t);
-    co_await eng::NextFrame{};
-  }
-}
+eng::Routine AdItem::SpawnAnimation() { return FadeItemIn(CanvasUI, FadeCurve, SpawnDuration); }
 
 eng::Routine AdItem::LifeAnimation() {
   co_await SpawnAnimation();

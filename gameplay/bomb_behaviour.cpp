@@ -31,20 +31,7 @@ void BombBehaviour::FireLaser(eng::GameObject* beam, eng::Vec2 startSize, eng::V
   beam->rectTransform().SetSizeDelta(eng::LerpUnclamped(startSize, endSize, LaserAnimationCurve.Evaluate(t)));
 }
 
-eng::Routine BombBehaviour::SpawnAnimation() {
-  eng::CanvasGroup* group = CanvasUI.get();
-  if (group) group->alpha = 0;
-  float t = 0;
-  for (;;) {
-    if (t >= 1) {
-      if ((group = CanvasUI.get())) group->alpha = 1;
-      co_return;
-    }
-    t = std::min(1.0f, t + Dt() / SpawnDuration);
-    if ((group = CanvasUI.get())) group->alpha = FadeCurve.Evaluate(t);
-    co_await eng::NextFrame{};
-  }
-}
+eng::Routine BombBehaviour::SpawnAnimation() { return FadeItemIn(CanvasUI, FadeCurve, SpawnDuration); }
 
 eng::Routine BombBehaviour::LifeAnimation() {
   co_await SpawnAnimation();

@@ -28,20 +28,7 @@ eng::Vec2 CheckPointBehaviour::GetImageSize() const {
   return box ? box->rectTransform().rect().size() : eng::Vec2{};
 }
 
-eng::Routine CheckPointBehaviour::SpawnAnimation() {
-  const float duration = SpawnDuration();
-  if (eng::CanvasGroup* group = CanvasUI.get()) group->alpha = 0;
-  float t = 0;
-  for (;;) {
-    if (t >= 1) {
-      if (eng::CanvasGroup* group = CanvasUI.get()) group->alpha = 1;
-      co_return;
-    }
-    t = std::min(1.0f, t + Dt() / duration);
-    if (eng::CanvasGroup* group = CanvasUI.get()) group->alpha = FadeCurve.Evaluate(t);
-    co_await eng::NextFrame{};
-  }
-}
+eng::Routine CheckPointBehaviour::SpawnAnimation() { return FadeItemIn(CanvasUI, FadeCurve, SpawnDuration()); }
 
 eng::Routine CheckPointBehaviour::LifeAnimation() {
   co_await SpawnAnimation();

@@ -4,9 +4,12 @@
 
 #include <memory>
 
+#include "engine/base/animation_curve.h"
 #include "engine/scene/component.h"
 #include "engine/base/math.h"
 #include "engine/scene/ref.h"
+#include "engine/scene/routine.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/text_label.h"
 #include "gameplay/item_data.h"
 
@@ -41,3 +44,8 @@ class GameplayItemEvents {
 // Shows the whole seconds left of an item's countdown, `progress` (0..1) of
 // the way through `duration`; the label is written only when its text changes.
 void ShowCountDownSeconds(const eng::Ref<eng::TextLabel>& label, float duration, float progress);
+
+// An item's fade-in: `group` goes from clear to shown along `curve` over
+// `duration` seconds of game time, one step a frame, and ends fully shown.
+// The group may go at any time; the fade then simply runs out.
+eng::Routine FadeItemIn(eng::Ref<eng::CanvasGroup> group, eng::AnimationCurve curve, float duration);
